@@ -1,0 +1,51 @@
+// sortdemo: draws ten numbers from 1 to 100, lists them, bubble-sorts them and lists them again.
+#include <array>
+#include <cstdlib>
+#include <ctime>
+#include <iostream>
+
+#include "sort_ascending.hpp"
+
+namespace {
+
+// Traditional Chinese in Big5 (code page 950), written byte for byte as stored and never
+// converted: a console on code page 950 shows them as 排序前... and 由小到大排序後...
+constexpr char heading_before[] = "\xB1\xC6\xA7\xC7\xAB\x65...";
+constexpr char heading_after[] = "\xA5\xD1\xA4\x70\xA8\xEC\xA4\x6A\xB1\xC6\xA7\xC7\xAB\xE1...";
+
+// std::endl rather than '\n': each line must have reached standard output before the command
+// interpreter, which shares it, starts writing.
+void list_values(const char* heading, const std::array<int, value_count>& values) {
+  std::cout << heading << std::endl;
+  for (int value : values) {
+    std::cout << value << " ";
+  }
+  std::cout << std::endl;
+}
+
+}  // namespace
+
+int main() {
+  // Whole seconds: two runs started within the same second draw the same values.
+  std::srand(static_cast<unsigned>(std::time(nullptr)));
+
+  std::array<int, value_count> values{};
+  for (int& value : values) {
+    value = std::rand() % 100 + 1;
+  }
+
+  list_values(heading_before, values);
+  sort_ascending(values);
+  list_values(heading_after, values);
+
+  // What the interpreter makes of "PAUSE" is the platform's affair, so its result is not looked
+  // at; on a system without such a command it simply returns.
+  std::system("PAUSE");
+
+  // A run whose listing was lost must not look like success to whoever started it.
+  if (!std::cout) {
+    std::cerr << "sortdemo: write error on standard output" << std::endl;
+    return EXIT_FAILURE;
+  }
+  return EXIT_SUCCESS;
+}

@@ -1,0 +1,27 @@
+// The exchange sort that sortdemo shows: a bubble sort of fixed shape over the ten drawn values.
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+inline constexpr std::size_t value_count = 10;
+
+// Puts the values in non-decreasing order by exchanging neighbours that stand in the wrong order.
+// The shape is fixed, because it is what the program demonstrates: nine passes, each one place
+// shorter than the last, and 45 comparisons whatever the input, with no early stop. Neighbours
+// that compare equal are never exchanged, so equal elements keep their order.
+//
+// Only `<` is asked of T ("the first is greater" is written as `second < first`), so tests can
+// count the comparisons and follow equal elements with a type of their own.
+template <typename T>
+void sort_ascending(std::array<T, value_count>& values) {
+  for (std::size_t bound = value_count - 1; bound > 0; --bound) {
+    for (std::size_t position = 0; position < bound; ++position) {
+      if (values[position + 1] < values[position]) {
+        T held = values[position];
+        values[position] = values[position + 1];
+        values[position + 1] = held;
+      }
+    }
+  }
+}
