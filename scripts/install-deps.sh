@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs, with apt-get, the Debian 12 packages that the named jobs need and the machine lacks.
+#   scripts/install-deps.sh [build] [test] [windows] [bench]
+set -euo pipefail
+
+packages=()
+for job in "$@"; do
+  case "$job" in
+    build) packages+=(cmake ninja-build g++) ;;
+    test) packages+=(cmake ninja-build g++ libgtest-dev clang-format git) ;;
+    windows) packages+=(cmake ninja-build g++-mingw-w64-i686 wine wine32:i386 util-linux) ;;
+    bench) packages+=(cmake ninja-build g++ gcc libbenchmark-dev hyperfine valgrind python3) ;;
+    *) echo "install-deps.sh: unknown job '$job' (build, test, windows, bench)" >&2; exit 2 ;;
+  esac
+done
+
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$package")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+if printf '%s\n' "${missing[@]}" | grep -q ':i386$' &&
+  ! dpkg --print-foreign-architectures | grep -qx i386; then
+  "${sudo[@]}" dpkg --add-architecture i386
+fi
+echo "Installing: ${missing[*]}"
+"${sudo[@]}" apt-get update -q
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"

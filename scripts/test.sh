@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds sortdemo and runs its whole test suite: formatting, Linux, sanitizers, Windows under Wine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh test windows
+
+git ls-files -z '*.cpp' '*.hpp' '*.c' | xargs -0 clang-format --dry-run -Werror
+cmake --workflow --preset default
+cmake --workflow --preset sanitize
+cmake --workflow --preset windows

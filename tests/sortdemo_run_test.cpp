@@ -1,0 +1,261 @@
+// End-to-end tests of sortdemo: runs the built program as a user would, with its output in files.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+#ifdef _WIN32
+constexpr char line_end[] = "\r\n";  // the runtime writes text mode
+constexpr char null_device[] = "NUL";
+#else
+constexpr char line_end[] = "\n";
+constexpr char null_device[] = "/dev/null";
+#endif
+
+// The headings, byte for byte as the program must write them (Big5).
+const std::string heading_before = "\xB1\xC6\xA7\xC7\xAB\x65...";
+const std::string heading_after = "\xA5\xD1\xA4\x70\xA8\xEC\xA4\x6A\xB1\xC6\xA7\xC7\xAB\xE1...";
+
+const std::string write_error_line = "sortdemo: write error on standard output\n";
+
+std::string quoted(const fs::path& path) {
+#ifdef _WIN32
+  return '"' + path.string() + '"';
+#else
+  std::string result = "'";
+  for (char c : path.string()) {
+    result += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  }
+  return result + "'";
+#endif
+}
+
+// Runs a command line through the platform's command interpreter and returns its exit status.
+int run_command(const std::string& command) {
+#ifdef _WIN32
+  // cmd /c drops the first and the last quote of a line that starts with one: wrap it once more.
+  return std::system(('"' + command + '"').c_str());
+#else
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
+}
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+std::string listing_line(const std::array<int, 10>& values) {
+  std::string line;
+  for (int value : values) {
+    line += std::to_string(value) + " ";
+  }
+  return line + line_end;
+}
+
+// The four lines a run started in second `second` must write: this runtime's own generator seeded
+// the same way, with std::stable_sort standing in for the program's sort.
+std::string expected_listing(std::time_t second) {
+  std::srand(static_cast<unsigned>(second));
+  std::array<int, 10> values{};
+  for (int& value : values) {
+    value = std::rand() % 100 + 1;
+  }
+  std::string listing = heading_before + line_end + listing_line(values);
+  std::stable_sort(values.begin(), values.end());
+  return listing + heading_after + line_end + listing_line(values);
+}
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+class SortdemoRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("sortdemo-test-" + std::to_string(std::random_device{}()));
+    fs::create_directories(dir_);
+  }
+
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+
+  fs::path out_file() const { return dir_ / "out"; }
+
+  // Runs sortdemo with standard input from the null device, standard error to a file and
+  // standard output as `stdout_redirection` says (by default to out_file()).
+  Outcome run_sortdemo(const std::string& arguments = "", std::string stdout_redirection = "") {
+    if (stdout_redirection.empty()) stdout_redirection = ">" + quoted(out_file());
+    const fs::path err_file = dir_ / "err";
+    fs::remove(out_file());
+    const std::string command = path_prefix_ + quoted(fs::absolute(SORTDEMO_FILE_NAME)) + " " +
+                                arguments + " " + stdout_redirection + " 2>" + quoted(err_file) +
+                                " <" + null_device;
+    Outcome run{run_command(command), "", ""};
+    run.out = read_file(out_file());
+    run.err = read_file(err_file);
+    return run;
+  }
+
+  // Runs sortdemo until a run begins and ends within one second of std::time, the clock it seeds
+  // from, so that the second it drew its values in is known; returns that run and its second.
+  std::pair<Outcome, std::time_t> run_within_one_second(const std::string& arguments = "") {
+    for (int attempt = 0; attempt < 10; ++attempt) {
+      const std::time_t before = std::time(nullptr);
+      Outcome run = run_sortdemo(arguments);
+      if (std::time(nullptr) == before) return {run, before};
+    }
+    ADD_FAILURE() << "no run of sortdemo began and ended within one second";
+    return {};
+  }
+
+  // What the command interpreter itself writes on standard output for "PAUSE" with nothing to
+  // read: it follows the program's four lines in the same output.
+  std::string pause_output() {
+    const fs::path file = dir_ / "pause-output";
+    run_command(std::string("PAUSE >") + quoted(file) + " 2>" + null_device + " <" + null_device);
+    return read_file(file);
+  }
+
+#ifndef _WIN32
+  static void write_file(const fs::path& path, const std::string& content) {
+    std::ofstream(path, std::ios::binary) << content;
+  }
+
+  fs::path pause_calls_file() const { return dir_ / "pause-calls"; }
+  fs::path output_at_pause_file() const { return dir_ / "output-at-pause"; }
+
+  // Puts an executable named PAUSE first on sortdemo's PATH. It records each call, copies what
+  // the output file held at that moment (only a regular file: /dev/full reads as endless zeros),
+  // and exits with `status`.
+  void install_pause_stand_in(int status = 0) {
+    const fs::path bin = dir_ / "bin";
+    fs::create_directories(bin);
+    const std::string out = quoted(out_file());
+    std::string script = "#!/bin/sh\n";
+    script += "echo called >>" + quoted(pause_calls_file()) + "\n";
+    script +=
+        "if [ -f " + out + " ]; then cp " + out + " " + quoted(output_at_pause_file()) + "; fi\n";
+    script += "exit " + std::to_string(status) + "\n";
+    write_file(bin / "PAUSE", script);
+    fs::permissions(bin / "PAUSE", fs::perms::owner_all);
+    path_prefix_ = "PATH=" + quoted(bin) + ":\"$PATH\" ";
+  }
+
+  int pause_calls() const {
+    const std::string calls = read_file(pause_calls_file());
+    return static_cast<int>(std::count(calls.begin(), calls.end(), '\n'));
+  }
+#endif
+
+  fs::path dir_;
+  std::string path_prefix_;
+};
+
+TEST_F(SortdemoRun, ListsTheDrawnValuesThenTheSortedValues) {
+  const auto [run, second] = run_within_one_second();
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, expected_listing(second) + pause_output());
+}
+
+TEST_F(SortdemoRun, TwoRunsInTheSameSecondPrintTheSame) {
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    const std::time_t before = std::time(nullptr);
+    const Outcome first = run_sortdemo();
+    const Outcome second = run_sortdemo();
+    if (std::time(nullptr) != before) continue;
+    EXPECT_EQ(first.out, second.out);
+    EXPECT_EQ(first.out.substr(0, expected_listing(before).size()), expected_listing(before));
+    return;
+  }
+  FAIL() << "no two runs of sortdemo fitted within one second";
+}
+
+TEST_F(SortdemoRun, IgnoresItsArguments) {
+  const auto [run, second] = run_within_one_second("a \"b c\" --help -1 -");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, expected_listing(second) + pause_output());
+}
+
+#ifdef _WIN32
+
+TEST_F(SortdemoRun, ExitsZeroAfterTheInterpretersPause) {
+  // cmd.exe's own PAUSE: with nothing to read it returns at once, and its prompt follows line 4.
+  const auto [run, second] = run_within_one_second();
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(pause_output().empty()) << "cmd.exe wrote no PAUSE prompt";
+  EXPECT_EQ(run.out, expected_listing(second) + pause_output());
+}
+
+#else
+
+TEST_F(SortdemoRun, HandsPauseToTheInterpreterOnceAfterAllFourLines) {
+  install_pause_stand_in();
+  const auto [run, second] = run_within_one_second();
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(pause_calls(), 1);
+  EXPECT_EQ(read_file(output_at_pause_file()), expected_listing(second));
+  EXPECT_EQ(run.out, expected_listing(second));
+  EXPECT_EQ(run.err, "");
+}
+
+TEST_F(SortdemoRun, ExitsZeroWhateverTheInterpreterMakesOfPause) {
+  struct Case {
+    std::string name;
+    std::optional<int> stand_in_status;  // none: sh itself, which knows no PAUSE
+  };
+  for (const Case& c : std::vector<Case>{
+           {"sh knows no PAUSE", std::nullopt}, {"PAUSE succeeds", 0}, {"PAUSE fails", 3}}) {
+    SCOPED_TRACE(c.name);
+    path_prefix_.clear();
+    if (c.stand_in_status) install_pause_stand_in(*c.stand_in_status);
+    const auto [run, second] = run_within_one_second();
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, expected_listing(second));
+  }
+}
+
+TEST_F(SortdemoRun, ReportsAFailedWriteButStillPausesAndExitsOne) {
+  struct Case {
+    std::string name;
+    std::string stdout_redirection;
+  };
+  for (const Case& c : std::vector<Case>{{"standard output is /dev/full", ">/dev/full"},
+                                         {"standard output is closed", ">&-"}}) {
+    SCOPED_TRACE(c.name);
+    fs::remove(pause_calls_file());
+    install_pause_stand_in();
+    const Outcome run = run_sortdemo("", c.stdout_redirection);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, write_error_line);
+    EXPECT_EQ(pause_calls(), 1);
+  }
+}
+
+#endif
+
+}  // namespace
