@@ -1,0 +1,30 @@
+# Fails unless IMAGE is a 32-bit x86 console program that imports only KERNEL32.dll and msvcrt.dll
+# (and, when STRIPPED is true, carries no symbol table): what runs on a stock Windows.
+execute_process(COMMAND ${OBJDUMP} -p ${IMAGE} OUTPUT_VARIABLE headers RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "${OBJDUMP} could not read ${IMAGE}")
+endif()
+
+set(problems "")
+if(NOT headers MATCHES "file format pei-i386" OR NOT headers MATCHES "Magic[ \t]+010b")
+  list(APPEND problems "not a PE32 image for Intel 80386")
+endif()
+if(NOT headers MATCHES "Subsystem[ \t]+00000003")
+  list(APPEND problems "not a console-subsystem program")
+endif()
+if(STRIPPED AND NOT headers MATCHES "symbols stripped")
+  list(APPEND problems "not stripped")
+endif()
+
+string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${headers}")
+list(TRANSFORM imports REPLACE "DLL Name: " "")
+list(TRANSFORM imports TOLOWER)
+list(REMOVE_ITEM imports kernel32.dll msvcrt.dll)
+if(imports)
+  list(APPEND problems "imports DLLs a stock Windows may lack: ${imports}")
+endif()
+
+if(problems)
+  list(JOIN problems "; " problems)
+  message(FATAL_ERROR "${IMAGE}: ${problems}")
+endif()
