@@ -17,11 +17,13 @@ template <typename T>
 void sort_ascending(std::array<T, value_count>& values) {
   for (std::size_t bound = value_count - 1; bound > 0; --bound) {
     for (std::size_t position = 0; position < bound; ++position) {
-      if (values[position + 1] < values[position]) {
-        T held = values[position];
-        values[position] = values[position + 1];
-        values[position + 1] = held;
-      }
+      T& first = values[position];
+      T& second = values[position + 1];
+      const bool exchange = second < first;
+      const T lower = exchange ? second : first;
+      const T upper = exchange ? first : second;
+      first = lower;
+      second = upper;
     }
   }
 }
