@@ -9,7 +9,7 @@ for job in "$@"; do
     build) packages+=(cmake ninja-build g++) ;;
     test) packages+=(cmake ninja-build g++ libgtest-dev clang-format git) ;;
     windows) packages+=(cmake ninja-build g++-mingw-w64-i686 googletest wine wine32:i386 util-linux) ;;
-    bench) packages+=(cmake ninja-build g++ gcc libbenchmark-dev hyperfine valgrind python3) ;;
+    bench) packages+=(cmake ninja-build g++ gcc libbenchmark-dev valgrind python3) ;;
     *) echo "install-deps.sh: unknown job '$job' (build, test, windows, bench)" >&2; exit 2 ;;
   esac
 done
