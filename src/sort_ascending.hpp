@@ -19,6 +19,8 @@ void sort_ascending(std::array<T, value_count>& values) {
     for (std::size_t position = 0; position < bound; ++position) {
       T& first = values[position];
       T& second = values[position + 1];
+      // Selected, not branched on: the compiler makes conditional moves of this, so a comparison
+      // of random values costs no mispredicted branch. Both are written back either way.
       const bool exchange = second < first;
       const T lower = exchange ? second : first;
       const T upper = exchange ? first : second;
