@@ -30,4 +30,4 @@ if printf '%s\n' "${missing[@]}" | grep -q ':i386$' &&
 fi
 echo "Installing: ${missing[*]}"
 "${sudo[@]}" apt-get update -q
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
