@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #ifndef _WIN32
@@ -86,6 +88,22 @@ std::string expected_listing(std::time_t second) {
   return listing + heading_after + line_end + listing_line(values);
 }
 
+// Does `work` until one attempt begins and ends within the same second of std::time and returns
+// that second. After a miss it waits for the next second to begin, to give the next attempt all
+// of it.
+template <typename Work>
+std::time_t within_one_second(Work work) {
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    const std::time_t before = std::time(nullptr);
+    work();
+    const std::time_t after = std::time(nullptr);
+    if (after == before) return before;
+    while (std::time(nullptr) == after) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ADD_FAILURE() << "no attempt began and ended within one second";
+  return 0;
+}
+
 struct Outcome {
   int status;
   std::string out;
@@ -124,13 +142,9 @@ class SortdemoRun : public ::testing::Test {
   // Runs sortdemo until a run begins and ends within one second of std::time, the clock it seeds
   // from, so that the second it drew its values in is known; returns that run and its second.
   std::pair<Outcome, std::time_t> run_within_one_second(const std::string& arguments = "") {
-    for (int attempt = 0; attempt < 10; ++attempt) {
-      const std::time_t before = std::time(nullptr);
-      Outcome run = run_sortdemo(arguments);
-      if (std::time(nullptr) == before) return {run, before};
-    }
-    ADD_FAILURE() << "no run of sortdemo began and ended within one second";
-    return {};
+    Outcome run{};
+    const std::time_t second = within_one_second([&] { run = run_sortdemo(arguments); });
+    return {run, second};
   }
 
   // What the command interpreter itself writes on standard output for "PAUSE" with nothing to
@@ -183,16 +197,14 @@ TEST_F(SortdemoRun, ListsTheDrawnValuesThenTheSortedValues) {
 }
 
 TEST_F(SortdemoRun, TwoRunsInTheSameSecondPrintTheSame) {
-  for (int attempt = 0; attempt < 10; ++attempt) {
-    const std::time_t before = std::time(nullptr);
-    const Outcome first = run_sortdemo();
-    const Outcome second = run_sortdemo();
-    if (std::time(nullptr) != before) continue;
-    EXPECT_EQ(first.out, second.out);
-    EXPECT_EQ(first.out.substr(0, expected_listing(before).size()), expected_listing(before));
-    return;
-  }
-  FAIL() << "no two runs of sortdemo fitted within one second";
+  Outcome first{};
+  Outcome second{};
+  const std::time_t both_in = within_one_second([&] {
+    first = run_sortdemo();
+    second = run_sortdemo();
+  });
+  EXPECT_EQ(first.out, second.out);
+  EXPECT_EQ(first.out.substr(0, expected_listing(both_in).size()), expected_listing(both_in));
 }
 
 TEST_F(SortdemoRun, IgnoresItsArguments) {
