@@ -7,7 +7,8 @@ export WINEPREFIX="$1" WINEDEBUG=-all
 shift
 
 if [ "$1" = --stop ]; then
-  wineserver -k 2>/dev/null || true  # nothing to stop is fine
+  # Waits for the end: a server still shutting down would be taken for a running one.
+  wineserver -k 2>/dev/null && wineserver -w
   exit 0
 fi
 
@@ -23,4 +24,12 @@ mkdir -p "$(dirname "$WINEPREFIX")"
   if wineserver --persistent=60 9>&-; then wine cmd /c exit 9>&-; fi
 ) 9>"$WINEPREFIX.lock" </dev/null >/dev/null 2>&1
 
-exec wine "$@"
+# The program's own output goes to files too, passed on when it ends: Wine's server keeps hold of
+# the descriptors a program's standard handles were made from, beyond the program's life.
+out=$(mktemp) err=$(mktemp)
+trap 'rm -f "$out" "$err"' EXIT
+status=0
+wine "$@" </dev/null >"$out" 2>"$err" || status=$?
+cat "$out"
+cat "$err" >&2
+exit "$status"
