@@ -16,7 +16,12 @@
 #include <vector>
 
 #ifndef _WIN32
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #endif
 
 namespace fs = std::filesystem;
@@ -266,6 +271,42 @@ TEST_F(SortdemoRun, ReportsAFailedWriteButStillPausesAndExitsOne) {
     EXPECT_EQ(run.err, write_error_line);
     EXPECT_EQ(pause_calls(), 1);
   }
+}
+
+// Like any filter, the program ends silently by SIGPIPE once its reader has gone.
+TEST_F(SortdemoRun, EndsBySigpipeWhenNobodyReads) {
+  int pipe_ends[2];
+  ASSERT_EQ(pipe(pipe_ends), 0);
+  close(pipe_ends[0]);  // nobody will ever read
+
+  const std::string err_file = (dir_ / "err").string();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, null_device, O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], 1);
+  posix_spawn_file_actions_addopen(&actions, 2, err_file.c_str(), O_WRONLY | O_CREAT, 0600);
+  // Whatever the test runner does with SIGPIPE, the program starts with the default action.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t pipe_signal;
+  sigemptyset(&pipe_signal);
+  sigaddset(&pipe_signal, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &pipe_signal);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+
+  const std::string program = fs::absolute(SORTDEMO_FILE_NAME).string();
+  char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  close(pipe_ends[1]);
+  ASSERT_EQ(spawned, 0);
+
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << "wait status " << status;
+  EXPECT_EQ(read_file(err_file), "");
 }
 
 #endif
