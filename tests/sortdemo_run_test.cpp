@@ -128,19 +128,20 @@ class SortdemoRun : public ::testing::Test {
   }
 
   fs::path out_file() const { return dir_ / "out"; }
+  fs::path err_file() const { return dir_ / "err"; }
+  static fs::path sortdemo_path() { return fs::absolute(SORTDEMO_FILE_NAME); }
 
   // Runs sortdemo with standard input from the null device, standard error to a file and
   // standard output as `stdout_redirection` says (by default to out_file()).
   Outcome run_sortdemo(const std::string& arguments = "", std::string stdout_redirection = "") {
     if (stdout_redirection.empty()) stdout_redirection = ">" + quoted(out_file());
-    const fs::path err_file = dir_ / "err";
     fs::remove(out_file());
-    const std::string command = path_prefix_ + quoted(fs::absolute(SORTDEMO_FILE_NAME)) + " " +
-                                arguments + " " + stdout_redirection + " 2>" + quoted(err_file) +
-                                " <" + null_device;
+    const std::string command = path_prefix_ + quoted(sortdemo_path()) + " " + arguments + " " +
+                                stdout_redirection + " 2>" + quoted(err_file()) + " <" +
+                                null_device;
     Outcome run{run_command(command), "", ""};
     run.out = read_file(out_file());
-    run.err = read_file(err_file);
+    run.err = read_file(err_file());
     return run;
   }
 
@@ -208,8 +209,9 @@ TEST_F(SortdemoRun, TwoRunsInTheSameSecondPrintTheSame) {
     first = run_sortdemo();
     second = run_sortdemo();
   });
+  const std::string expected = expected_listing(both_in);
   EXPECT_EQ(first.out, second.out);
-  EXPECT_EQ(first.out.substr(0, expected_listing(both_in).size()), expected_listing(both_in));
+  EXPECT_EQ(first.out.substr(0, expected.size()), expected);
 }
 
 TEST_F(SortdemoRun, IgnoresItsArguments) {
@@ -224,8 +226,9 @@ TEST_F(SortdemoRun, ExitsZeroAfterTheInterpretersPause) {
   // cmd.exe's own PAUSE: with nothing to read it returns at once, and its prompt follows line 4.
   const auto [run, second] = run_within_one_second();
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_FALSE(pause_output().empty()) << "cmd.exe wrote no PAUSE prompt";
-  EXPECT_EQ(run.out, expected_listing(second) + pause_output());
+  const std::string prompt = pause_output();
+  EXPECT_FALSE(prompt.empty()) << "cmd.exe wrote no PAUSE prompt";
+  EXPECT_EQ(run.out, expected_listing(second) + prompt);
 }
 
 #else
@@ -279,12 +282,12 @@ TEST_F(SortdemoRun, EndsBySigpipeWhenNobodyReads) {
   ASSERT_EQ(pipe(pipe_ends), 0);
   close(pipe_ends[0]);  // nobody will ever read
 
-  const std::string err_file = (dir_ / "err").string();
+  const std::string err = err_file().string();
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, null_device, O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], 1);
-  posix_spawn_file_actions_addopen(&actions, 2, err_file.c_str(), O_WRONLY | O_CREAT, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT, 0600);
   // Whatever the test runner does with SIGPIPE, the program starts with the default action.
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
@@ -294,7 +297,7 @@ TEST_F(SortdemoRun, EndsBySigpipeWhenNobodyReads) {
   posix_spawnattr_setsigdefault(&attributes, &pipe_signal);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 
-  const std::string program = fs::absolute(SORTDEMO_FILE_NAME).string();
+  const std::string program = sortdemo_path().string();
   char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
   pid_t pid = 0;
   const int spawned = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv, environ);
@@ -306,7 +309,7 @@ TEST_F(SortdemoRun, EndsBySigpipeWhenNobodyReads) {
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << "wait status " << status;
-  EXPECT_EQ(read_file(err_file), "");
+  EXPECT_EQ(read_file(err_file()), "");
 }
 
 #endif
