@@ -20,10 +20,15 @@ def spawn_and_wait(path):
     return time.perf_counter_ns() - start
 
 
+# The start-up code walks the environment, so its size changes the count: both programs get this one.
+COUNTED_ENVIRONMENT = {"PATH": "/usr/bin:/bin", "LC_ALL": "C"}
+
+
 def instructions(path):
     """Instructions of one run of the program itself (not of the shell it starts), by callgrind."""
     result = subprocess.run(
         ["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null", path],
+        env=COUNTED_ENVIRONMENT,
         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     match = re.search(r"Collected : (\d+)", result.stderr)
     return int(match.group(1)) if match else None
@@ -48,9 +53,12 @@ def main():
     print(f"  floor    {median[floor]:8.1f} us")
     print(f"  sortdemo / floor: {median[sortdemo] / median[floor]:.3f}")
     print("instructions of one run (callgrind, the program alone, not the shell it starts):")
+    counts = {}
     for name, path in (("sortdemo", sortdemo), ("floor", floor)):
-        count = instructions(path)
-        print(f"  {name:8} {count:,}" if count else f"  {name:8} (valgrind gave no count)")
+        counts[name] = instructions(path)
+        print(f"  {name:8} {counts[name]:,}" if counts[name] else f"  {name:8} (no count)")
+    if counts["sortdemo"] and counts["floor"]:
+        print(f"  sortdemo / floor: {counts['sortdemo'] / counts['floor']:.2f}")
 
 
 if __name__ == "__main__":

@@ -1,8 +1,9 @@
 // sortdemo: draws ten numbers from 1 to 100, lists them, bubble-sorts them and lists them again.
 #include <array>
+#include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <iostream>
 
 #include "sort_ascending.hpp"
 
@@ -13,14 +14,25 @@ namespace {
 constexpr char heading_before[] = "\xB1\xC6\xA7\xC7\xAB\x65...";
 constexpr char heading_after[] = "\xA5\xD1\xA4\x70\xA8\xEC\xA4\x6A\xB1\xC6\xA7\xC7\xAB\xE1...";
 
-// std::endl rather than '\n': each line must have reached standard output before the command
-// interpreter, which shares it, starts writing.
+// Flushed at once: each line must have reached standard output before the command interpreter,
+// which shares it, starts writing.
+void end_line() {
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+// C's stdio and to_chars rather than iostreams: no locale, and a Windows image of a few KiB
+// whose imports every Windows from XP on has.
 void list_values(const char* heading, const std::array<int, value_count>& values) {
-  std::cout << heading << std::endl;
+  std::fputs(heading, stdout);
+  end_line();
   for (int value : values) {
-    std::cout << value << " ";
+    char digits[12];  // any int, sign included
+    char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    *end++ = ' ';
+    std::fwrite(digits, 1, static_cast<std::size_t>(end - digits), stdout);
   }
-  std::cout << std::endl;
+  end_line();
 }
 
 }  // namespace
@@ -42,9 +54,10 @@ int main() {
   // at; on a system without such a command it simply returns.
   std::system("PAUSE");
 
-  // A run whose listing was lost must not look like success to whoever started it.
-  if (!std::cout) {
-    std::cerr << "sortdemo: write error on standard output" << std::endl;
+  // A run whose listing was lost must not look like success to whoever started it. The line goes
+  // out in one write, so that runs sharing one standard error cannot tear each other's lines.
+  if (std::ferror(stdout)) {
+    std::fputs("sortdemo: write error on standard output\n", stderr);
     return EXIT_FAILURE;
   }
   return EXIT_SUCCESS;

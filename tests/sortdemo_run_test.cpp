@@ -18,6 +18,7 @@
 #ifndef _WIN32
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -129,17 +130,28 @@ class SortdemoRun : public ::testing::Test {
 
   fs::path out_file() const { return dir_ / "out"; }
   fs::path err_file() const { return dir_ / "err"; }
+  // Written by the PAUSE stand-in, where a test puts one on PATH.
+  fs::path pause_calls_file() const { return dir_ / "pause-calls"; }
+  fs::path output_at_pause_file() const { return dir_ / "output-at-pause"; }
   static fs::path sortdemo_path() { return fs::absolute(SORTDEMO_FILE_NAME); }
 
-  // Runs sortdemo with standard input from the null device, standard error to a file and
-  // standard output as `stdout_redirection` says (by default to out_file()).
+  // The command line that runs sortdemo with standard input from the null device.
+  std::string sortdemo_command(const std::string& arguments_and_redirections) const {
+    return path_prefix_ + quoted(sortdemo_path()) + " " + arguments_and_redirections + " <" +
+           null_device;
+  }
+
+  // Runs sortdemo with standard error to a file and standard output as `stdout_redirection` says
+  // (by default to out_file()).
   Outcome run_sortdemo(const std::string& arguments = "", std::string stdout_redirection = "") {
     if (stdout_redirection.empty()) stdout_redirection = ">" + quoted(out_file());
-    fs::remove(out_file());
-    const std::string command = path_prefix_ + quoted(sortdemo_path()) + " " + arguments + " " +
-                                stdout_redirection + " 2>" + quoted(err_file()) + " <" +
-                                null_device;
-    Outcome run{run_command(command), "", ""};
+    // A retried run must not see what an earlier attempt left.
+    for (const fs::path& record : {out_file(), pause_calls_file(), output_at_pause_file()}) {
+      fs::remove(record);
+    }
+    Outcome run{run_command(sortdemo_command(arguments + " " + stdout_redirection + " 2>" +
+                                             quoted(err_file()))),
+                "", ""};
     run.out = read_file(out_file());
     run.err = read_file(err_file());
     return run;
@@ -165,9 +177,6 @@ class SortdemoRun : public ::testing::Test {
   static void write_file(const fs::path& path, const std::string& content) {
     std::ofstream(path, std::ios::binary) << content;
   }
-
-  fs::path pause_calls_file() const { return dir_ / "pause-calls"; }
-  fs::path output_at_pause_file() const { return dir_ / "output-at-pause"; }
 
   // Puts an executable named PAUSE first on sortdemo's PATH. It records each call, copies what
   // the output file held at that moment (only a regular file: /dev/full reads as endless zeros),
@@ -203,14 +212,20 @@ TEST_F(SortdemoRun, ListsTheDrawnValuesThenTheSortedValues) {
 }
 
 TEST_F(SortdemoRun, TwoRunsInTheSameSecondPrintTheSame) {
+  const fs::path other_out = dir_ / "other-out";
   Outcome first{};
-  Outcome second{};
+  std::string second_out;
+  // Started together, so that both fit in one second even where a run takes half of one (Wine).
   const std::time_t both_in = within_one_second([&] {
+    std::thread second_run([&] {
+      run_command(sortdemo_command(">" + quoted(other_out) + " 2>" + null_device));
+      second_out = read_file(other_out);
+    });
     first = run_sortdemo();
-    second = run_sortdemo();
+    second_run.join();
   });
   const std::string expected = expected_listing(both_in);
-  EXPECT_EQ(first.out, second.out);
+  EXPECT_EQ(first.out, second_out);
   EXPECT_EQ(first.out.substr(0, expected.size()), expected);
 }
 
@@ -267,7 +282,6 @@ TEST_F(SortdemoRun, ReportsAFailedWriteButStillPausesAndExitsOne) {
   for (const Case& c : std::vector<Case>{{"standard output is /dev/full", ">/dev/full"},
                                          {"standard output is closed", ">&-"}}) {
     SCOPED_TRACE(c.name);
-    fs::remove(pause_calls_file());
     install_pause_stand_in();
     const Outcome run = run_sortdemo("", c.stdout_redirection);
     EXPECT_EQ(run.status, 1);
@@ -276,19 +290,15 @@ TEST_F(SortdemoRun, ReportsAFailedWriteButStillPausesAndExitsOne) {
   }
 }
 
-// Like any filter, the program ends silently by SIGPIPE once its reader has gone.
-TEST_F(SortdemoRun, EndsBySigpipeWhenNobodyReads) {
-  int pipe_ends[2];
-  ASSERT_EQ(pipe(pipe_ends), 0);
-  close(pipe_ends[0]);  // nobody will ever read
-
-  const std::string err = err_file().string();
+// Starts sortdemo with standard input from the null device and the given descriptors as its
+// standard output and error, and returns its wait status. Whatever the test runner does with
+// SIGPIPE, the program starts with the default action, as it would from a shell.
+int spawn_sortdemo(const fs::path& program, int stdout_fd, int stderr_fd) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, null_device, O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], 1);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT, 0600);
-  // Whatever the test runner does with SIGPIPE, the program starts with the default action.
+  posix_spawn_file_actions_adddup2(&actions, stdout_fd, 1);
+  posix_spawn_file_actions_adddup2(&actions, stderr_fd, 2);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   sigset_t pipe_signal;
@@ -297,19 +307,58 @@ TEST_F(SortdemoRun, EndsBySigpipeWhenNobodyReads) {
   posix_spawnattr_setsigdefault(&attributes, &pipe_signal);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 
-  const std::string program = sortdemo_path().string();
-  char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
+  const std::string path = program.string();
+  char* const argv[] = {const_cast<char*>(path.c_str()), nullptr};
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv, environ);
+  const int spawned = posix_spawn(&pid, path.c_str(), &actions, &attributes, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
-  close(pipe_ends[1]);
-  ASSERT_EQ(spawned, 0);
-
   int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  if (spawned != 0 || waitpid(pid, &status, 0) != pid) {
+    ADD_FAILURE() << "could not run " << path;
+    return -1;
+  }
+  return status;
+}
+
+// Like any filter, the program ends silently by SIGPIPE once its reader has gone.
+TEST_F(SortdemoRun, EndsBySigpipeWhenNobodyReads) {
+  int pipe_ends[2];
+  ASSERT_EQ(pipe(pipe_ends), 0);
+  close(pipe_ends[0]);  // nobody will ever read
+  const int err = open(err_file().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(err, 0);
+
+  const int status = spawn_sortdemo(sortdemo_path(), pipe_ends[1], err);
+  close(pipe_ends[1]);
+  close(err);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << "wait status " << status;
   EXPECT_EQ(read_file(err_file()), "");
+}
+
+// Runs that share one standard error (a log opened for appending, a pipe) must not tear each
+// other's lines: the error line has to reach it in a single write. A packet socket as standard
+// error keeps each write apart, so a line written in pieces shows as several packets.
+TEST_F(SortdemoRun, WritesTheErrorLineInOneWrite) {
+  int packets[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET, 0, packets), 0);
+  const int full = open("/dev/full", O_WRONLY);
+  ASSERT_GE(full, 0);
+
+  const int status = spawn_sortdemo(sortdemo_path(), full, packets[1]);
+  close(full);
+  close(packets[1]);
+  std::vector<std::string> writes;
+  char buffer[4096];
+  for (ssize_t size; (size = recv(packets[0], buffer, sizeof buffer, 0)) > 0;) {
+    writes.emplace_back(buffer, static_cast<std::size_t>(size));
+  }
+  close(packets[0]);
+
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "wait status " << status;
+  // sh's own complaint about PAUSE comes first; the program's line must be one write of its own.
+  ASSERT_FALSE(writes.empty());
+  EXPECT_EQ(writes.back(), write_error_line);
 }
 
 #endif
