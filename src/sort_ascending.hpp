@@ -6,26 +6,33 @@
 
 inline constexpr std::size_t value_count = 10;
 
-// Puts the values in non-decreasing order by exchanging neighbours that stand in the wrong order.
-// The shape is fixed, because it is what the program demonstrates: nine passes, each one place
-// shorter than the last, and 45 comparisons whatever the input, with no early stop. Neighbours
-// that compare equal are never exchanged, so equal elements keep their order.
+// One pass of the sort: walks positions 0 to bound - 1 upwards and exchanges each element with
+// the next one when it is greater, which carries the largest of indexes 0 to bound to index bound.
+// Neighbours that compare equal are never exchanged, so equal elements keep their order.
 //
 // Only `<` is asked of T ("the first is greater" is written as `second < first`), so tests can
 // count the comparisons and follow equal elements with a type of their own.
 template <typename T>
+void exchange_pass(std::array<T, value_count>& values, std::size_t bound) {
+  for (std::size_t position = 0; position < bound; ++position) {
+    T& first = values[position];
+    T& second = values[position + 1];
+    // Selected, not branched on: the compiler makes conditional moves of this, so a comparison
+    // of random values costs no mispredicted branch. Both are written back either way.
+    const bool exchange = second < first;
+    const T lower = exchange ? second : first;
+    const T upper = exchange ? first : second;
+    first = lower;
+    second = upper;
+  }
+}
+
+// Puts the values in non-decreasing order by exchanging neighbours that stand in the wrong order.
+// The shape is fixed, because it is what the program demonstrates: nine passes, each one place
+// shorter than the last, and 45 comparisons whatever the input, with no early stop.
+template <typename T>
 void sort_ascending(std::array<T, value_count>& values) {
   for (std::size_t bound = value_count - 1; bound > 0; --bound) {
-    for (std::size_t position = 0; position < bound; ++position) {
-      T& first = values[position];
-      T& second = values[position + 1];
-      // Selected, not branched on: the compiler makes conditional moves of this, so a comparison
-      // of random values costs no mispredicted branch. Both are written back either way.
-      const bool exchange = second < first;
-      const T lower = exchange ? second : first;
-      const T upper = exchange ? first : second;
-      first = lower;
-      second = upper;
-    }
+    exchange_pass(values, bound);
   }
 }

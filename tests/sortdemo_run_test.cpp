@@ -246,6 +246,21 @@ TEST_F(SortdemoRun, ExitsZeroAfterTheInterpretersPause) {
   EXPECT_EQ(run.out, expected_listing(second) + prompt);
 }
 
+// The launcher a user double-clicks: it switches the console to code page 950, which Wine cannot
+// show here, runs the program beside it, wherever it is started from, and passes on its status.
+TEST_F(SortdemoRun, LauncherRunsTheProgramBesideIt) {
+  const fs::path launcher = sortdemo_path().parent_path() / "run-sortdemo.cmd";
+  ASSERT_TRUE(fs::exists(launcher)) << launcher;
+  Outcome run{};
+  const std::time_t second = within_one_second([&] {
+    run.status = run_command("cd /d " + quoted(dir_) + " && " + quoted(launcher) + " >" +
+                             quoted(out_file()) + " 2>" + quoted(err_file()) + " <" + null_device);
+    run.out = read_file(out_file());
+  });
+  EXPECT_EQ(run.status, 0) << read_file(err_file());
+  EXPECT_EQ(run.out, expected_listing(second) + pause_output());
+}
+
 #else
 
 TEST_F(SortdemoRun, HandsPauseToTheInterpreterOnceAfterAllFourLines) {

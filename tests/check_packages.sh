@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# Checks the packages users download and unpacks each as a user would, for its program's tests.
+#   check_packages.sh linux|windows PACKAGE_DIR UNPACK_DIR VERSION
+set -euo pipefail
+kind=$1 packages=$2 unpacked=$3 version=$4
+
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+# Compares a listing with the one expected, each sorted; shows both on a difference.
+expect_listing() {
+  local what=$1 actual expected
+  actual=$(sort <<<"$2") expected=$(sort <<<"$3")
+  if [ "$actual" != "$expected" ]; then
+    fail "$what holds"$'\n'"$actual"$'\n'"instead of"$'\n'"$expected"
+  fi
+}
+# Every line of a file a Windows user opens must end in CR LF.
+expect_crlf() {
+  if grep -q $'[^\r]$' "$1" || [ -n "$(tail -c 1 "$1")" ]; then  # $(...) drops a last \n
+    fail "$1 has a line that does not end in CR LF"
+  fi
+}
+
+# Each package named as users will look for it, or nothing else can be checked.
+expect_file() {
+  [ -f "$1" ] || { echo "FAIL: no $1" >&2; exit 1; }
+}
+
+rm -rf "$unpacked"
+mkdir -p "$unpacked"
+
+if [ "$kind" = linux ]; then
+  deb=$packages/sortdemo_${version}_amd64.deb
+  tarball=$packages/sortdemo-${version}-Linux.tar.gz
+  expect_file "$deb"
+  expect_file "$tarball"
+  field() { dpkg-deb --field "$deb" "$1"; }
+  [ "$(field Package)" = sortdemo ] || fail "Package is '$(field Package)'"
+  [ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)'"
+  [ "$(field Architecture)" = amd64 ] || fail "Architecture is '$(field Architecture)'"
+  [[ "$(field Maintainer)" =~ ^[^\<]+\ \<[^@]+@[^\>]+\>$ ]] || fail "Maintainer is '$(field Maintainer)'"
+  [ -n "$(field Section)" ] || fail "no Section"
+  description=$(field Description)
+  synopsis=$(head -n 1 <<<"$description")
+  [ -n "$synopsis" ] && [ ${#synopsis} -le 80 ] || fail "synopsis '$synopsis' is empty or too long"
+  [ "$(wc -l <<<"$description")" -ge 2 ] || fail "Description has no long text"
+  if grep -qi cmake <<<"$description"; then fail "Description is CPack's default"; fi
+  # The program is linked statically: a Depends field would be wrong, and so would a loader.
+  [ -z "$(field Depends)" ] || fail "Depends is '$(field Depends)'"
+  expect_listing "the .deb" "$(dpkg-deb --contents "$deb" | awk '{print $6}')" "./usr/
+./usr/bin/
+./usr/bin/sortdemo
+./usr/share/
+./usr/share/doc/
+./usr/share/doc/sortdemo/
+./usr/share/doc/sortdemo/README.md"
+  dpkg-deb --extract "$deb" "$unpacked/deb"
+  if readelf --program-headers "$unpacked/deb/usr/bin/sortdemo" | grep -q INTERP; then
+    fail "the packaged program needs the dynamic loader"
+  fi
+
+  # Installed and removed again in a root of its own, as apt would on a user's machine.
+  root=$unpacked/dpkg-root
+  mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
+  touch "$root/var/lib/dpkg/status"
+  dpkg_in_root() { dpkg --root="$root" --force-not-root --force-script-chrootless "$@" >/dev/null; }
+  dpkg_in_root --install "$deb"
+  [ -x "$root/usr/bin/sortdemo" ] || fail "installing the .deb gave no /usr/bin/sortdemo"
+  dpkg_in_root --remove sortdemo
+  left=$(cd "$root" && find . -mindepth 1 -not -path './var*' | sort)
+  [ -z "$left" ] || fail "removing the package left"$'\n'"$left"
+
+  top=sortdemo-${version}-Linux
+  expect_listing "the tarball" "$(tar -tzf "$tarball" | grep -v '/$')" "$top/bin/sortdemo
+$top/share/doc/sortdemo/README.md"
+  mkdir "$unpacked/tarball"
+  tar -xzf "$tarball" -C "$unpacked/tarball"
+elif [ "$kind" = windows ]; then
+  zip=$packages/sortdemo-${version}-win32.zip
+  expect_file "$zip"
+  top=sortdemo-${version}-win32
+  expect_listing "the zip" "$(unzip -Z1 "$zip" | grep -v '/$')" "$top/sortdemo.exe
+$top/README.txt
+$top/run-sortdemo.cmd"
+  unzip -q "$zip" -d "$unpacked/zip"
+  expect_crlf "$unpacked/zip/$top/README.txt"
+  expect_crlf "$unpacked/zip/$top/run-sortdemo.cmd"
+else
+  echo "check_packages.sh: unknown kind '$kind'" >&2
+  exit 2
+fi
+
+if [ "$failures" -ne 0 ]; then exit 1; fi
+echo "the $kind packages hold what they should; unpacked in $unpacked"
