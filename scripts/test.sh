@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds sortdemo and runs its whole test suite: formatting, Linux, sanitizers, Windows under Wine.
+# Builds sortdemo and runs its whole test suite: formatting, Linux, sanitizers, Windows under Wine,
+# then every command the README shows.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,3 +10,4 @@ git ls-files -z '*.cpp' '*.hpp' '*.c' | xargs -0 clang-format --dry-run -Werror
 cmake --workflow --preset default
 cmake --workflow --preset sanitize
 cmake --workflow --preset windows
+scripts/run-readme.py
