@@ -50,7 +50,9 @@ std::string joined(const Values& values, std::size_t from, std::size_t to) {
 std::size_t pairs_out_of_order(const Values& values) {
   std::size_t count = 0;
   for (std::size_t i = 0; i < value_count; ++i) {
-    for (std::size_t j = i + 1; j < value_count; ++j) count += values[j] < values[i] ? 1 : 0;
+    for (std::size_t j = i + 1; j < value_count; ++j) {
+      if (values[j] < values[i]) ++count;
+    }
   }
   return count;
 }
