@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds sortdemo and runs its whole test suite: formatting, Linux, sanitizers, Windows under Wine,
-# then every command the README shows.
+# then every command the README shows, and two builds of the last commit compared.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,3 +11,4 @@ cmake --workflow --preset default
 cmake --workflow --preset sanitize
 cmake --workflow --preset windows
 scripts/run-readme.py
+scripts/check-reproducible.sh

@@ -29,6 +29,12 @@ expect_file() {
   [ -f "$1" ] || { echo "FAIL: no $1" >&2; exit 1; }
 }
 
+# Beside each package, its checksum in the form `sha256sum -c` reads, naming the package alone.
+expect_checksum() {
+  (cd "$(dirname "$1")" && sha256sum --check --quiet "$(basename "$1").sha256") ||
+    fail "$1.sha256 does not check"
+}
+
 rm -rf "$unpacked"
 mkdir -p "$unpacked"
 
@@ -37,6 +43,8 @@ if [ "$kind" = linux ]; then
   tarball=$packages/sortdemo-${version}-Linux.tar.gz
   expect_file "$deb"
   expect_file "$tarball"
+  expect_checksum "$deb"
+  expect_checksum "$tarball"
   field() { dpkg-deb --field "$deb" "$1"; }
   [ "$(field Package)" = sortdemo ] || fail "Package is '$(field Package)'"
   [ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)'"
@@ -81,6 +89,7 @@ $top/share/doc/sortdemo/README.md"
 elif [ "$kind" = windows ]; then
   zip=$packages/sortdemo-${version}-win32.zip
   expect_file "$zip"
+  expect_checksum "$zip"
   top=sortdemo-${version}-win32
   expect_listing "the zip" "$(unzip -Z1 "$zip" | grep -v '/$')" "$top/sortdemo.exe
 $top/README.txt

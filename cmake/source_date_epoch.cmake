@@ -1,0 +1,11 @@
+# Read by CPack before it packs: the time stamps in the packages are the commit's, so that the same
+# commit packs to the same bytes. A SOURCE_DATE_EPOCH set in the environment is honoured as it is.
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+  execute_process(COMMAND git -C ${CPACK_SORTDEMO_SOURCE_DIR} log -1 --format=%ct
+    OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE failed ERROR_QUIET)
+  if(NOT failed AND epoch)
+    set(ENV{SOURCE_DATE_EPOCH} ${epoch})
+  endif()
+endif()
+# A zip stores local time: without this, the builder's time zone would be in it.
+set(ENV{TZ} UTC)
