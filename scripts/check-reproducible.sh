@@ -13,8 +13,9 @@ build() {
   local clone=$1
   git clone -q --no-checkout . "$clone"
   git -C "$clone" checkout -q "$commit"
-  if ! (cd "$clone" && for preset in deb tarball zip; do cmake --workflow --preset "$preset"; done) \
-    >"$clone.log" 2>&1; then
+  if ! (cd "$clone" && for preset in deb tarball zip; do
+    cmake --workflow --preset "$preset"
+  done) >"$clone.log" 2>&1; then
     cat "$clone.log"
     echo "check-reproducible: the build in $clone failed" >&2
     exit 1
@@ -34,7 +35,10 @@ done
 
 for kind in .deb .tar.gz .zip; do
   for file in "$work/first/build/packages/"*"$kind"{,.sha256}; do
-    [ -f "$file" ] || { echo "check-reproducible: the build made no $kind package or checksum" >&2; exit 1; }
+    if [ ! -f "$file" ]; then
+      echo "check-reproducible: the build made no $kind package or checksum" >&2
+      exit 1
+    fi
   done
 done
 

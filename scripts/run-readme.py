@@ -9,7 +9,8 @@ The README's code blocks are read by kind:
 Every command gets standard input from /dev/null and a new, empty home folder.
 
 They run in the order a newcomer who builds from source would meet them: first the section
-"Build it" (its heading may go on), which makes the program and the packages, then the others in the README's order.
+"Build it" (its heading may go on), which makes the program and the packages, then the others
+in the README's order.
 "A run" finds the program where "Build it" installed it, in ~/.local/bin. "Get it" runs in a
 download folder holding the packages, as a user who downloaded them; its Windows console commands
 run in the folder the zip unpacks to. The command of "Test it" is the one running this: it is

@@ -49,7 +49,8 @@ if [ "$kind" = linux ]; then
   [ "$(field Package)" = sortdemo ] || fail "Package is '$(field Package)'"
   [ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)'"
   [ "$(field Architecture)" = amd64 ] || fail "Architecture is '$(field Architecture)'"
-  [[ "$(field Maintainer)" =~ ^[^\<]+\ \<[^@]+@[^\>]+\>$ ]] || fail "Maintainer is '$(field Maintainer)'"
+  maintainer=$(field Maintainer)
+  [[ "$maintainer" =~ ^[^\<]+\ \<[^@]+@[^\>]+\>$ ]] || fail "Maintainer is '$maintainer'"
   [ -n "$(field Section)" ] || fail "no Section"
   description=$(field Description)
   synopsis=$(head -n 1 <<<"$description")

@@ -247,7 +247,7 @@ TEST_F(SortdemoRun, ExitsZeroAfterTheInterpretersPause) {
 }
 
 // The launcher a user double-clicks: it switches the console to code page 950, which Wine cannot
-// show here, runs the program beside it, wherever it is started from, and passes on its status.
+// show here, runs the program beside it, wherever it is started from, and ends with its status.
 TEST_F(SortdemoRun, LauncherRunsTheProgramBesideIt) {
   const fs::path launcher = sortdemo_path().parent_path() / "run-sortdemo.cmd";
   ASSERT_TRUE(fs::exists(launcher)) << launcher;
