@@ -20,7 +20,7 @@ def spawn_and_wait(path):
     return time.perf_counter_ns() - start
 
 
-# The start-up code walks the environment, so its size changes the count: both programs get this one.
+# The start-up code walks the environment, so its size changes the count: both get this one.
 COUNTED_ENVIRONMENT = {"PATH": "/usr/bin:/bin", "LC_ALL": "C"}
 
 

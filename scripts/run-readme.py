@@ -25,6 +25,8 @@ import tempfile
 import zipfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+WINE_RUN = os.path.join(ROOT, "cmake", "wine-run.sh")
+WINE_PREFIX = os.path.join(ROOT, "build", "windows", "wineprefix")  # the Windows build's own
 TEN_NUMBERS = re.compile(r"^(?:(?:[1-9][0-9]?|100) ){10}$")
 
 
@@ -99,11 +101,8 @@ class Runner:
                               "\ninstead of\n" + "\n".join(expected))
         elif kind == "bat":
             # One console: what a line sets (the code page) holds for the lines after it.
-            wine = [os.path.join(ROOT, "cmake", "wine-run.sh"), self.wine_prefix(), "cmd", "/c"]
-            self.run(" & ".join(commands_of(lines)), cwd, shell=wine)
-
-    def wine_prefix(self):
-        return os.path.join(ROOT, "build", "windows", "wineprefix")
+            wine_cmd = (WINE_RUN, WINE_PREFIX, "cmd", "/c")
+            self.run(" & ".join(commands_of(lines)), cwd, shell=wine_cmd)
 
 
 def main():
@@ -138,8 +137,7 @@ def main():
                     cwd = os.path.join(cwd, zip_name[:-len(".zip")])
             runner.block(kind, lines, cwd)
     finally:
-        subprocess.run([os.path.join(ROOT, "cmake", "wine-run.sh"), runner.wine_prefix(),
-                        "--stop"], stdin=subprocess.DEVNULL, check=False)
+        subprocess.run([WINE_RUN, WINE_PREFIX, "--stop"], stdin=subprocess.DEVNULL, check=False)
         shutil.rmtree(home, ignore_errors=True)
 
     commands = sum(len(commands_of(lines)) for _, kind, lines in found if kind in ("sh", "bat"))

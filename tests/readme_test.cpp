@@ -62,10 +62,11 @@ std::string counted(std::size_t count, const std::string& noun) {
 }
 
 // The walkthrough the README should show for `drawn`: the list after each exchange_pass, the
-// settled tail right of a bar, and what the pass cost, in columns.
+// settled tail right of a bar, and what the pass cost, in a column of its own.
 std::vector<std::string> walkthrough(Values values) {
-  std::vector<std::string> lists = {joined(values, 0, value_count)};
-  std::vector<std::string> costs = {""};
+  std::vector<std::string> lines = {"drawn    " + joined(values, 0, value_count)};
+  std::vector<std::string> lists;
+  std::vector<std::string> costs;
   for (std::size_t bound = value_count - 1; bound > 0; --bound) {
     const std::size_t before = pairs_out_of_order(values);
     exchange_pass(values, bound);
@@ -75,15 +76,10 @@ std::vector<std::string> walkthrough(Values values) {
   }
   std::size_t width = 0;
   for (const std::string& list : lists) width = std::max(width, list.size());
-  std::vector<std::string> lines;
   for (std::size_t pass = 0; pass < lists.size(); ++pass) {
     std::ostringstream line;
-    line << std::left << std::setw(9) << (pass == 0 ? "drawn" : "pass " + std::to_string(pass));
-    if (costs[pass].empty()) {
-      line << lists[pass];
-    } else {
-      line << std::setw(static_cast<int>(width)) << lists[pass] << "      " << costs[pass];
-    }
+    line << std::left << std::setw(9) << "pass " + std::to_string(pass + 1)
+         << std::setw(static_cast<int>(width)) << lists[pass] << "      " << costs[pass];
     lines.push_back(line.str());
   }
   return lines;
