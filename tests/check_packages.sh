@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks the packages users download and unpacks each as a user would, for its program's tests.
-#   check_packages.sh linux|windows PACKAGE_DIR UNPACK_DIR VERSION
+#   check_packages.sh linux|windows PACKAGE_DIR UNPACK_DIR VERSION SOURCE_DIR
 set -euo pipefail
-kind=$1 packages=$2 unpacked=$3 version=$4
+kind=$1 packages=$2 unpacked=$3 version=$4 source=$5
 
 failures=0
 fail() {
@@ -24,6 +24,15 @@ expect_crlf() {
   fi
 }
 
+# A file users get must be the project's own, byte for byte.
+expect_same() {
+  cmp -s "$1" "$2" || fail "$1 is not $2"
+}
+# A program users get carries no symbol table: it is stripped.
+expect_stripped() {
+  if readelf --section-headers "$1" | grep -q '\.symtab'; then fail "$1 is not stripped"; fi
+}
+
 # Each package named as users will look for it, or nothing else can be checked.
 expect_file() {
   [ -f "$1" ] || { echo "FAIL: no $1" >&2; exit 1; }
@@ -40,7 +49,8 @@ mkdir -p "$unpacked"
 
 if [ "$kind" = linux ]; then
   deb=$packages/sortdemo_${version}_amd64.deb
-  tarball=$packages/sortdemo-${version}-Linux.tar.gz
+  top=sortdemo-${version}-linux-x86_64
+  tarball=$packages/$top.tar.gz
   expect_file "$deb"
   expect_file "$tarball"
   expect_checksum "$deb"
@@ -49,9 +59,9 @@ if [ "$kind" = linux ]; then
   [ "$(field Package)" = sortdemo ] || fail "Package is '$(field Package)'"
   [ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)'"
   [ "$(field Architecture)" = amd64 ] || fail "Architecture is '$(field Architecture)'"
+  [ "$(field Section)" = education ] || fail "Section is '$(field Section)'"
   maintainer=$(field Maintainer)
   [[ "$maintainer" =~ ^[^\<]+\ \<[^@]+@[^\>]+\>$ ]] || fail "Maintainer is '$maintainer'"
-  [ -n "$(field Section)" ] || fail "no Section"
   description=$(field Description)
   synopsis=$(head -n 1 <<<"$description")
   [ -n "$synopsis" ] && [ ${#synopsis} -le 80 ] || fail "synopsis '$synopsis' is empty or too long"
@@ -59,17 +69,40 @@ if [ "$kind" = linux ]; then
   if grep -qi cmake <<<"$description"; then fail "Description is CPack's default"; fi
   # The program is linked statically: a Depends field would be wrong, and so would a loader.
   [ -z "$(field Depends)" ] || fail "Depends is '$(field Depends)'"
-  expect_listing "the .deb" "$(dpkg-deb --contents "$deb" | awk '{print $6}')" "./usr/
+  # What it was linked with, at the versions this machine has.
+  for library in libc.a libstdc++.a; do
+    owner=$(dpkg-query --search "$(realpath "$(g++ -print-file-name=$library)")" | cut -d: -f1)
+    built_with=$(dpkg-query -W -f='${source:Package} (= ${source:Version})' "$owner")
+    [[ ", $(field Built-Using), " == *", $built_with, "* ]] ||
+      fail "Built-Using is '$(field Built-Using)', without '$built_with'"
+  done
+  expect_listing "the .deb" "$(dpkg-deb --contents "$deb" | awk '{print $6}')" "./
+./usr/
 ./usr/bin/
 ./usr/bin/sortdemo
 ./usr/share/
 ./usr/share/doc/
 ./usr/share/doc/sortdemo/
-./usr/share/doc/sortdemo/README.md"
+./usr/share/doc/sortdemo/README.md
+./usr/share/doc/sortdemo/changelog.gz
+./usr/share/doc/sortdemo/copyright
+./usr/share/lintian/
+./usr/share/lintian/overrides/
+./usr/share/lintian/overrides/sortdemo
+./usr/share/man/
+./usr/share/man/man1/
+./usr/share/man/man1/sortdemo.1.gz"
   dpkg-deb --extract "$deb" "$unpacked/deb"
-  if readelf --program-headers "$unpacked/deb/usr/bin/sortdemo" | grep -q INTERP; then
+  program=$unpacked/deb/usr/bin/sortdemo
+  if readelf --program-headers "$program" | grep -q INTERP; then
     fail "the packaged program needs the dynamic loader"
   fi
+  expect_stripped "$program"
+  doc=$unpacked/deb/usr/share/doc/sortdemo
+  expect_same "$doc/README.md" "$source/README.md"
+  expect_same "$doc/copyright" "$source/packaging/debian/copyright"
+  changelog_version=$(gzip -dc "$doc/changelog.gz" | sed -n '1s/^sortdemo (\([^)]*\)).*/\1/p')
+  [ "$changelog_version" = "$version" ] || fail "the changelog's last entry is '$changelog_version'"
 
   # Installed and removed again in a root of its own, as apt would on a user's machine.
   root=$unpacked/dpkg-root
@@ -82,11 +115,15 @@ if [ "$kind" = linux ]; then
   left=$(cd "$root" && find . -mindepth 1 -not -path './var*' | sort)
   [ -z "$left" ] || fail "removing the package left"$'\n'"$left"
 
-  top=sortdemo-${version}-Linux
   expect_listing "the tarball" "$(tar -tzf "$tarball" | grep -v '/$')" "$top/bin/sortdemo
-$top/share/doc/sortdemo/README.md"
+$top/share/doc/sortdemo/LICENSE
+$top/share/doc/sortdemo/README.md
+$top/share/man/man1/sortdemo.1.gz"
   mkdir "$unpacked/tarball"
   tar -xzf "$tarball" -C "$unpacked/tarball"
+  expect_stripped "$unpacked/tarball/$top/bin/sortdemo"
+  expect_same "$unpacked/tarball/$top/share/doc/sortdemo/README.md" "$source/README.md"
+  expect_same "$unpacked/tarball/$top/share/doc/sortdemo/LICENSE" "$source/LICENSE"
 elif [ "$kind" = windows ]; then
   zip=$packages/sortdemo-${version}-win32.zip
   expect_file "$zip"

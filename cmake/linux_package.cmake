@@ -1,0 +1,72 @@
+# What Linux users get: the install rules, and the Debian package's and the tarball's own fields.
+# Components: `program` is the program with its manual page and README, `licence` the licence
+# as the tarball and a build's install carry it, and `debian` what only the .deb holds (Debian's
+# copyright file in place of the licence, the changelog, the lintian override).
+set(package_doc ${PROJECT_BINARY_DIR}/package-doc)
+# gzip -n: no name or time in the header, so the same file gives the same bytes.
+foreach(source IN ITEMS packaging/sortdemo.1 packaging/debian/changelog)
+  get_filename_component(name ${source} NAME)
+  add_custom_command(OUTPUT ${package_doc}/${name}.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${package_doc}
+    COMMAND sh -c "gzip -9n <'${PROJECT_SOURCE_DIR}/${source}' >'${package_doc}/${name}.gz'"
+    DEPENDS ${source} VERBATIM)
+  list(APPEND compressed_doc ${package_doc}/${name}.gz)
+endforeach()
+add_custom_target(package_doc ALL DEPENDS ${compressed_doc})
+
+install(TARGETS sortdemo COMPONENT program)
+install(FILES ${package_doc}/sortdemo.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+  COMPONENT program)
+install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT program)
+install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT licence)
+install(FILES packaging/debian/copyright ${package_doc}/changelog.gz
+  DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
+install(FILES packaging/debian/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+  RENAME sortdemo COMPONENT debian EXCLUDE_FROM_ALL)
+
+set(CPACK_PACKAGE_FILE_NAME sortdemo-${PROJECT_VERSION}-linux-${CMAKE_SYSTEM_PROCESSOR})
+set(CPACK_GENERATOR DEB TGZ)
+set(CPACK_STRIP_FILES ON)  # as Debian ships programs
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
+# Read after "sortdemo is a ...", as Debian's synopses are.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "demonstration of a bubble sort on ten random numbers")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "\
+sortdemo draws ten whole numbers from 1 to 100, lists them, sorts them in
+place with a bubble sort of fixed shape and lists them again, for learners and
+teachers of sorting. The sort makes nine passes and 45 comparisons whatever
+the numbers, and exchanges two neighbours only when the first is greater, so
+equal numbers keep their order.
+
+The two headings are Traditional Chinese, written as Big5 (code page 950)
+bytes; on a UTF-8 terminal, iconv converts them. After the listing the program
+hands PAUSE to the shell and exits.")
+# Linked statically, the program needs no shared library; /bin/sh, for PAUSE, is essential.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "")
+
+# Which C library and compiler runtime the static program holds, as Debian's Built-Using names
+# them: the source packages, at the exact versions, of the packages that provide libc.a and
+# libstdc++.a. CPack has no field for it: cmake/add_built_using.cmake adds it to the .deb.
+set(CPACK_SORTDEMO_BUILT_USING "")
+find_program(DPKG_QUERY dpkg-query)
+if(DPKG_QUERY)
+  foreach(library IN ITEMS libc.a libstdc++.a)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${library}
+      OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
+    file(REAL_PATH ${path} path)
+    execute_process(COMMAND ${DPKG_QUERY} --search ${path}
+      OUTPUT_VARIABLE owner OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR "no Debian package provides ${path}, which the program links in")
+    endif()
+    string(REGEX REPLACE ":.*" "" owner "${owner}")
+    execute_process(
+      COMMAND ${DPKG_QUERY} -W "-f=\${source:Package} (= \${source:Version})" ${owner}
+      OUTPUT_VARIABLE source OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    list(APPEND CPACK_SORTDEMO_BUILT_USING "${source}")
+  endforeach()
+  list(REMOVE_DUPLICATES CPACK_SORTDEMO_BUILT_USING)
+  list(JOIN CPACK_SORTDEMO_BUILT_USING ", " CPACK_SORTDEMO_BUILT_USING)
+  set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/add_built_using.cmake)
+endif()
