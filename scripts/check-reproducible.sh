@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds one commit twice, in two fresh clones at different paths and times, and fails when any of
-# the programs or packages differ between the two, naming each file that does.
+# Builds one commit twice, in two fresh clones at different paths, times and time zones, and fails
+# when any of the programs or packages differ between the two, naming each file that does; then
+# packs the first again with a SOURCE_DATE_EPOCH of its own, which every entry must carry.
 #   scripts/check-reproducible.sh [COMMIT]   (by default HEAD; uncommitted changes are not built)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,12 +10,14 @@ commit=$(git rev-parse --verify "${1:-HEAD}^{commit}")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# build CLONE [VARIABLE=VALUE...]: the packages' workflows in a new clone, in that environment.
 build() {
   local clone=$1
+  shift
   git clone -q --no-checkout . "$clone"
   git -C "$clone" checkout -q "$commit"
   if ! (cd "$clone" && for preset in deb tarball zip; do
-    cmake --workflow --preset "$preset"
+    env "$@" cmake --workflow --preset "$preset"
   done) >"$clone.log" 2>&1; then
     cat "$clone.log"
     echo "check-reproducible: the build in $clone failed" >&2
@@ -25,7 +28,7 @@ build() {
 echo "Building $commit twice"
 build "$work/first"
 sleep 1  # so that anything taken from the clock differs between the two
-build "$work/second/at/another/depth"
+build "$work/second/at/another/depth" TZ=Asia/Taipei  # a zip stores local times
 second=$work/second/at/another/depth
 
 files=(build/release/sortdemo build/windows/sortdemo.exe)
@@ -53,3 +56,26 @@ if [ ${#differ[@]} -ne 0 ]; then
 fi
 echo "Both builds gave the same bytes:"
 printf '  %s\n' "${files[@]}"
+
+# A packager's epoch wins over the commit's time: 2000-01-01 00:00 UTC, which a zip can store.
+epoch=946684800
+for config in build/release/CPackConfig.cmake build/windows/CPackConfig.cmake; do
+  if ! (cd "$work/first" && SOURCE_DATE_EPOCH=$epoch cpack --config "$config" -B "$work/epoch") \
+    >"$work/epoch.log" 2>&1; then
+    cat "$work/epoch.log"
+    echo "check-reproducible: packing with SOURCE_DATE_EPOCH=$epoch failed" >&2
+    exit 1
+  fi
+done
+stamps=$(
+  TZ=UTC tar -tvzf "$work/epoch/"*.tar.gz | awk '{print $4, $5}'
+  dpkg-deb --fsys-tarfile "$work/epoch/"*.deb | TZ=UTC tar -tv | awk '{print $4, $5}'
+  zipinfo -T "$work/epoch/"*.zip | awk 'NF == 9 {print $7}'
+)
+other=$(grep -v -x -e '2000-01-01 00:00' -e '20000101.000000' <<<"$stamps" || true)
+if [ -z "$stamps" ] || [ -n "$other" ]; then
+  echo "check-reproducible: with SOURCE_DATE_EPOCH=$epoch the packages hold the times:" >&2
+  sort <<<"$stamps" | uniq -c >&2
+  exit 1
+fi
+echo "With SOURCE_DATE_EPOCH=$epoch, every entry of every package carries that time"

@@ -1,20 +1,23 @@
 #!/usr/bin/env python3
 """Runs every command README.md shows, as written, and checks what its sample runs print.
 
-The README's code blocks are read by kind:
-  ```sh       commands to type, one a line; each must exit 0
-  ```console  a sample: `$ command`, then what it prints; the output must match, except that a
-              line of ten numbers stands for any ten numbers from 1 to 100, as each run draws
-  ```bat      commands typed in a Windows console; run by Wine's cmd, they must exit 0
-Every command gets standard input from /dev/null and a new, empty home folder.
-
-They run in the order a newcomer who builds from source would meet them: first the section
-"Build it" (its heading may go on), which makes the program and the packages, then the others
-in the README's order.
-"A run" finds the program where "Build it" installed it, in ~/.local/bin. "Get it" runs in a
-download folder holding the packages, as a user who downloaded them; its Windows console commands
-run in the folder the zip unpacks to. The command of "Test it" is the one running this: it is
-checked against what .ci/run runs instead.
+How to run a block is read from its fence alone, ```LANGUAGE WORD...:
+  sh         commands to type, one a line; each must exit 0
+  console    a sample: `$ command`, then what it prints; the output must match, except that a
+             line of ten numbers stands for any ten numbers from 1 to 100, as each run draws
+  bat        commands typed in a Windows console, run by Wine's cmd in a console of its own (a
+             pseudo-terminal), one after the other; each must succeed
+and the words:
+  first      runs before the other blocks (it builds what they use)
+  last       runs after all the others (it undoes what they did)
+  downloads  runs in a download folder that holds the packages made by the `first` blocks
+  unzip=ZIP  runs in the folder that ZIP, in the download folder, unpacks to
+  machine    installs on the machine itself: run only where no sortdemo package is installed
+             already, so that the suite never removes or replaces one
+  ci         the test command: never run here, but it must be what .ci/run runs
+The others run in the README's order. Every command gets standard input from /dev/null (bat
+blocks a console whose keys are Enter) and a new, empty home folder; "first" blocks that install
+into that home must leave nothing there once the "last" blocks have run.
 """
 import os
 import re
@@ -25,40 +28,46 @@ import tempfile
 import zipfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "cmake"))
+from wine_console import run_in_console  # noqa: E402
+PACKAGES = os.path.join(ROOT, "build", "packages")
 WINE_RUN = os.path.join(ROOT, "cmake", "wine-run.sh")
-WINE_PREFIX = os.path.join(ROOT, "build", "windows", "wineprefix")  # the Windows build's own
 TEN_NUMBERS = re.compile(r"^(?:(?:[1-9][0-9]?|100) ){10}$")
+BLOCK_TIMEOUT = 1800  # seconds: a hang check for a whole build, not a timing
+
+
+class Block:
+    def __init__(self, info, line_number):
+        self.language, *words = info.split()
+        self.words = {w.split("=")[0]: (w.split("=", 1) + [""])[1] for w in words}
+        self.line_number = line_number
+        self.lines = []
+
+    def commands(self):
+        return [line for line in self.lines if line.strip() and not line.startswith("#")]
+
+    def samples(self):
+        """(command, expected output lines) of each `$ ` line of a console block."""
+        samples = []
+        for line in self.lines:
+            if line.startswith("$ "):
+                samples.append((line[2:], []))
+            elif samples:
+                samples[-1][1].append(line)
+        return samples
 
 
 def blocks(readme):
-    """(section, kind, lines) of each fenced block, in the README's order."""
-    section, kind, lines, found = "", None, [], []
-    for line in readme.splitlines():
-        if kind is None and line.startswith("## "):
-            section = line[3:].strip()
-        elif kind is None and line.startswith("```"):
-            kind, lines = line[3:].strip(), []
-        elif kind is not None and line == "```":
-            found.append((section, kind, lines))
-            kind = None
-        elif kind is not None:
-            lines.append(line)
+    found, block = [], None
+    for number, line in enumerate(readme.splitlines(), 1):
+        if block is None and line.startswith("```"):
+            block = Block(line[3:], number)
+        elif block is not None and line == "```":
+            found.append(block)
+            block = None
+        elif block is not None:
+            block.lines.append(line)
     return found
-
-
-def commands_of(lines):
-    return [line for line in lines if line.strip() and not line.startswith("#")]
-
-
-def samples_of(lines):
-    """(command, expected output lines) of each `$ ` line of a console block."""
-    samples = []
-    for line in lines:
-        if line.startswith("$ "):
-            samples.append((line[2:], []))
-        elif samples:
-            samples[-1][1].append(line)
-    return samples
 
 
 def matches(expected, actual):
@@ -68,84 +77,137 @@ def matches(expected, actual):
                for e, a in zip(expected, actual))
 
 
+def sortdemo_package_installed():
+    status = subprocess.run(["dpkg-query", "-W", "-f=${Status}", "sortdemo"],
+                            capture_output=True, text=True).stdout
+    return status.endswith(" installed")
+
+
 class Runner:
     def __init__(self, home):
-        self.env = dict(os.environ, HOME=home)
+        self.home = home
+        self.downloads = os.path.join(home, "Downloads")
+        self.env = dict(os.environ, HOME=home, WINEDEBUG="-all")
+        self.env.pop("WINEPREFIX", None)  # a newcomer's Wine: ~/.wine, made on first use
         # Where "Build it" installs; last, so that an installed package comes first.
         self.env["PATH"] += os.pathsep + os.path.join(home, ".local", "bin")
         self.failures = 0
-
-    def run(self, command, cwd, shell=("bash", "-c")):
-        print(f"+ {command}", flush=True)
-        result = subprocess.run([*shell, command], cwd=cwd, env=self.env,
-                                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                stderr=subprocess.STDOUT, timeout=1800)
-        output = result.stdout.decode("utf-8", "replace")
-        if result.returncode != 0:
-            self.fail(f"`{command}` exited {result.returncode}:\n{output}")
-        return output
+        self.not_run = []
+        # Decided once, before anything runs: a sortdemo that was here is never touched.
+        self.may_install = not sortdemo_package_installed()
 
     def fail(self, message):
         print(f"FAIL: {message}", flush=True)
         self.failures += 1
 
-    def block(self, kind, lines, cwd):
-        if kind == "sh":
-            for command in commands_of(lines):
+    def run(self, command, cwd):
+        print(f"+ {command}", flush=True)
+        result = subprocess.run(["bash", "-c", command], cwd=cwd, env=self.env,
+                                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                stderr=subprocess.STDOUT, timeout=BLOCK_TIMEOUT)
+        output = result.stdout.decode("utf-8", "replace")
+        if result.returncode != 0:
+            self.fail(f"`{command}` exited {result.returncode}:\n{output}")
+        return output
+
+    def run_in_windows_console(self, commands, cwd):
+        # Wine's cmd gets `||` wrong, so each line is followed by `&& echo` of a mark: the marks
+        # that show tell which lines succeeded, and the first one missing names the failure.
+        print("+ " + "\n+ ".join(commands), flush=True)
+        subprocess.run([WINE_RUN, os.path.join(self.home, ".wine"), "cmd", "/c", "exit"],
+                       env=self.env, stdin=subprocess.DEVNULL, check=True)
+        marks = [f"ran-line-{n}-of-the-block" for n in range(len(commands))]
+        joined = " && ".join(f"{c} && echo {m}" for c, m in zip(commands, marks))
+        status, shown = run_in_console(["cmd", "/c", joined], cwd, self.env, BLOCK_TIMEOUT)
+        for command, mark in zip(commands, marks):
+            if mark not in shown:
+                self.fail(f"`{command}` failed in a Windows console:\n{shown}")
+                return
+        if status != 0:
+            self.fail(f"the Windows console ended with status {status}:\n{shown}")
+
+    def folder_for(self, block):
+        if "unzip" in block.words:
+            archive = os.path.join(self.downloads, block.words["unzip"])
+            if not os.path.isfile(archive):
+                self.fail(f"README.md:{block.line_number} unzips {block.words['unzip']}, "
+                          "which the build did not make")
+                return None
+            with zipfile.ZipFile(archive) as zipped:
+                zipped.extractall(self.downloads)
+            return archive[:-len(".zip")]
+        return self.downloads if "downloads" in block.words else ROOT
+
+    def block(self, block):
+        where = f"README.md:{block.line_number}"
+        if "machine" in block.words and not self.may_install:
+            self.not_run.append(f"{where}: sortdemo is installed on this machine already")
+            return
+        if block.language in ("sh", "bat", "console") and ("downloads" in block.words or
+                                                           "unzip" in block.words):
+            if not os.path.isdir(self.downloads):
+                shutil.copytree(PACKAGES, self.downloads,
+                                ignore=shutil.ignore_patterns("_CPack_Packages"))
+        cwd = self.folder_for(block)
+        if cwd is None:
+            return
+        if block.language == "sh":
+            for command in block.commands():
                 self.run(command, cwd)
-        elif kind == "console":
-            for command, expected in samples_of(lines):
+        elif block.language == "console":
+            for command, expected in block.samples():
                 actual = self.run(command, cwd).splitlines()
                 if not matches(expected, actual):
-                    self.fail(f"`{command}` printed\n" + "\n".join(actual) +
+                    self.fail(f"`{command}` ({where}) printed\n" + "\n".join(actual) +
                               "\ninstead of\n" + "\n".join(expected))
-        elif kind == "bat":
-            # One console: what a line sets (the code page) holds for the lines after it.
-            wine_cmd = (WINE_RUN, WINE_PREFIX, "cmd", "/c")
-            self.run(" & ".join(commands_of(lines)), cwd, shell=wine_cmd)
+        elif block.language == "bat":
+            self.run_in_windows_console(block.commands(), cwd)
+
+    def leave_the_machine_as_found(self):
+        if self.may_install and sortdemo_package_installed():
+            self.fail("the README's commands left the sortdemo package installed")
+            subprocess.run(["apt-get", "remove", "--yes", "-q", "sortdemo"],
+                           stdin=subprocess.DEVNULL, check=False)
+        left = [os.path.join(d, f) for d, _, files in os.walk(os.path.join(self.home, ".local"))
+                for f in files]
+        if left:
+            self.fail("the README's remove commands left\n" + "\n".join(sorted(left)))
 
 
 def main():
     with open(os.path.join(ROOT, "README.md"), encoding="utf-8") as f:
-        found = blocks(f.read())
+        found = [b for b in blocks(f.read()) if b.language in ("sh", "console", "bat")]
     with open(os.path.join(ROOT, ".ci", "run"), encoding="utf-8") as f:
         ci_commands = re.findall(r"^exec (.+)$", f.read(), re.MULTILINE)
 
+    # Only packages that this tree's own commands make may pass for a download.
+    shutil.rmtree(PACKAGES, ignore_errors=True)
     home = tempfile.mkdtemp(prefix="sortdemo-readme-")
     runner = Runner(home)
     try:
-        build = [b for b in found if b[0].startswith("Build it")]
-        if not build:
-            runner.fail("the README has no section 'Build it'")
-        order = build + [b for b in found if b not in build]
-        for section, kind, lines in order:
-            cwd = ROOT
-            if section == "Test it":
-                if commands_of(lines) != ci_commands:
-                    runner.fail(f"the README's test command {commands_of(lines)} is not what "
-                                f".ci/run runs {ci_commands}")
-                continue
-            if section == "Get it":
-                cwd = os.path.join(home, "Downloads")
-                if not os.path.isdir(cwd):
-                    shutil.copytree(os.path.join(ROOT, "build", "packages"), cwd,
-                                    ignore=shutil.ignore_patterns("_CPack_Packages"))
-                if kind == "bat":
-                    zip_name = next(n for n in os.listdir(cwd) if n.endswith("-win32.zip"))
-                    with zipfile.ZipFile(os.path.join(cwd, zip_name)) as archive:
-                        archive.extractall(cwd)
-                    cwd = os.path.join(cwd, zip_name[:-len(".zip")])
-            runner.block(kind, lines, cwd)
+        if not any("first" in b.words for b in found):
+            runner.fail("no block of the README is marked `first`: nothing builds the program")
+        ci = [b for b in found if "ci" in b.words]
+        if [c for b in ci for c in b.commands()] != ci_commands:
+            runner.fail(f"the README's test command is not what .ci/run runs {ci_commands}")
+        rank = lambda b: 0 if "first" in b.words else 2 if "last" in b.words else 1
+        for block in sorted((b for b in found if b not in ci), key=rank):
+            runner.block(block)
+        runner.leave_the_machine_as_found()
     finally:
-        subprocess.run([WINE_RUN, WINE_PREFIX, "--stop"], stdin=subprocess.DEVNULL, check=False)
+        subprocess.run([WINE_RUN, os.path.join(home, ".wine"), "--stop"],
+                       stdin=subprocess.DEVNULL, env=runner.env, check=False)
         shutil.rmtree(home, ignore_errors=True)
 
-    commands = sum(len(commands_of(lines)) for _, kind, lines in found if kind in ("sh", "bat"))
-    samples = sum(len(samples_of(lines)) for _, kind, lines in found if kind == "console")
+    for reason in runner.not_run:
+        print(f"not run here: {reason}", flush=True)
+    commands = sum(len(b.commands()) for b in found if b.language != "console" and b not in ci)
+    samples = sum(len(b.samples()) for b in found if b.language == "console")
     if runner.failures:
         print(f"README: {runner.failures} failed", flush=True)
         return 1
-    print(f"README: {commands} commands run, {samples} samples as shown", flush=True)
+    print(f"README: {commands} commands, {samples} samples, "
+          f"{len(runner.not_run)} blocks not run here", flush=True)
     return 0
 
 

@@ -1,10 +1,10 @@
 // sortdemo: draws ten numbers from 1 to 100, lists them, bubble-sorts them and lists them again.
 #include <array>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
+#include "listing.hpp"
 #include "sort_ascending.hpp"
 
 namespace {
@@ -13,27 +13,6 @@ namespace {
 // converted: a console on code page 950 shows them as 排序前... and 由小到大排序後...
 constexpr char heading_before[] = "\xB1\xC6\xA7\xC7\xAB\x65...";
 constexpr char heading_after[] = "\xA5\xD1\xA4\x70\xA8\xEC\xA4\x6A\xB1\xC6\xA7\xC7\xAB\xE1...";
-
-// Flushed at once: each line must have reached standard output before the command interpreter,
-// which shares it, starts writing.
-void end_line() {
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
-}
-
-// C's stdio and to_chars rather than iostreams: no locale, and a Windows image of a few KiB
-// whose imports every Windows from XP on has.
-void list_values(const char* heading, const std::array<int, value_count>& values) {
-  std::fputs(heading, stdout);
-  end_line();
-  for (int value : values) {
-    char digits[12];  // any int, sign included
-    char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    *end++ = ' ';
-    std::fwrite(digits, 1, static_cast<std::size_t>(end - digits), stdout);
-  }
-  end_line();
-}
 
 }  // namespace
 
@@ -46,9 +25,9 @@ int main() {
     value = std::rand() % 100 + 1;
   }
 
-  list_values(heading_before, values);
+  write_listing(stdout, heading_before, values);
   sort_ascending(values);
-  list_values(heading_after, values);
+  write_listing(stdout, heading_after, values);
 
   // What the interpreter makes of "PAUSE" is the platform's affair, so its result is not looked
   // at; on a system without such a command it simply returns.

@@ -130,11 +130,20 @@ elif [ "$kind" = windows ]; then
   expect_checksum "$zip"
   top=sortdemo-${version}-win32
   expect_listing "the zip" "$(unzip -Z1 "$zip" | grep -v '/$')" "$top/sortdemo.exe
+$top/LICENSE.txt
 $top/README.txt
 $top/run-sortdemo.cmd"
   unzip -q "$zip" -d "$unpacked/zip"
-  expect_crlf "$unpacked/zip/$top/README.txt"
-  expect_crlf "$unpacked/zip/$top/run-sortdemo.cmd"
+  for pair in README.txt:packaging/windows/README.txt LICENSE.txt:LICENSE \
+    run-sortdemo.cmd:src/run-sortdemo.cmd; do
+    packaged=$unpacked/zip/$top/${pair%%:*}
+    expect_crlf "$packaged"
+    cmp -s <(sed 's/\r$//' "$packaged") "$source/${pair#*:}" ||
+      fail "$packaged is not ${pair#*:} with CR LF line ends"
+  done
+  # Notepad before Windows 10 1903 takes a file without the mark for the ANSI code page.
+  [ "$(head -c 3 "$unpacked/zip/$top/README.txt")" = $'\xef\xbb\xbf' ] ||
+    fail "README.txt does not start with UTF-8's byte order mark"
 else
   echo "check_packages.sh: unknown kind '$kind'" >&2
   exit 2

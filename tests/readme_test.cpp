@@ -1,12 +1,13 @@
-// Checks README.md against the sort: its walkthrough must be what sort_ascending does to its
-// sample.
+// Checks the documents users read against the program: each walkthrough of the sort must be what
+// sort_ascending does to its sample run, and each package name must carry the project's version.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <fstream>
-#include <iomanip>
+#include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,26 +18,39 @@ namespace {
 
 using Values = std::array<int, value_count>;
 
-std::vector<std::string> readme_lines() {
-  std::ifstream in(README_PATH);
+const std::string readme_md = SOURCE_DIR "/README.md";
+const std::string windows_readme = SOURCE_DIR "/packaging/windows/README.txt";
+const std::string man_page = SOURCE_DIR "/packaging/sortdemo.1";
+
+std::vector<std::string> lines_of(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
 }
 
-// The lines of the first fenced block of kind `fence` (```console, ```text) after the line
-// `heading`.
-std::vector<std::string> block_after(const std::vector<std::string>& lines,
-                                     const std::string& heading, const std::string& fence) {
-  auto at = std::find(lines.begin(), lines.end(), heading);
-  at = std::find(at, lines.end(), "```" + fence);
-  if (at == lines.end()) return {};
-  return {at + 1, std::find(at + 1, lines.end(), "```")};
+// Columns a line takes in a terminal or Notepad: a character of three or more bytes in UTF-8 (all
+// the Chinese these documents hold, and its full-width punctuation) takes two.
+std::size_t columns(const std::string& text) {
+  std::size_t count = 0;
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte & 0xC0) != 0x80) count += byte >= 0xE0 ? 2 : 1;
+  }
+  return count;
 }
 
-Values parse_values(const std::string& line) {
+std::string padded(const std::string& text, std::size_t width) {
+  return text + std::string(width > columns(text) ? width - columns(text) : 0, ' ');
+}
+
+// The ten values of a line that holds nothing else (but indentation and trailing spaces).
+std::optional<Values> values_of(const std::string& line) {
+  static const std::regex ten_values(R"(\s*((?:(?:[1-9][0-9]?|100) +){9}(?:[1-9][0-9]?|100)) *)");
+  std::smatch match;
+  if (!std::regex_match(line, match, ten_values)) return {};
   Values values{};
-  std::istringstream in(line);
+  std::istringstream in(match[1].str());
   for (int& value : values) in >> value;
   return values;
 }
@@ -57,49 +71,125 @@ std::size_t pairs_out_of_order(const Values& values) {
   return count;
 }
 
+// How a walkthrough names its rows and what a pass cost, in one language.
+struct Labels {
+  std::string name;
+  std::string drawn;
+  std::string (*pass)(std::size_t number);
+  std::string (*cost)(std::size_t comparisons, std::size_t exchanges);
+};
+
 std::string counted(std::size_t count, const std::string& noun) {
   return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
 
-// The walkthrough the README should show for `drawn`: the list after each exchange_pass, the
+const Labels english{"English", "drawn", [](std::size_t n) { return "pass " + std::to_string(n); },
+                     [](std::size_t comparisons, std::size_t exchanges) {
+                       return counted(comparisons, "comparison") + ", " +
+                              counted(exchanges, "exchange");
+                     }};
+const Labels chinese{"Traditional Chinese", "抽出",
+                     [](std::size_t n) { return "第 " + std::to_string(n) + " 趟"; },
+                     [](std::size_t comparisons, std::size_t exchanges) {
+                       return "比較 " + std::to_string(comparisons) + " 次，交換 " +
+                              std::to_string(exchanges) + " 次";
+                     }};
+
+// The walkthrough a document should show for `drawn`: the list after each exchange_pass, the
 // settled tail right of a bar, and what the pass cost, in a column of its own.
-std::vector<std::string> walkthrough(Values values) {
-  std::vector<std::string> lines = {"drawn    " + joined(values, 0, value_count)};
+std::vector<std::string> walkthrough(Values values, const Labels& labels,
+                                     const std::string& indent) {
+  constexpr std::size_t label_width = 9;
+  std::vector<std::string> lines = {indent + padded(labels.drawn, label_width) +
+                                    joined(values, 0, value_count)};
   std::vector<std::string> lists;
   std::vector<std::string> costs;
   for (std::size_t bound = value_count - 1; bound > 0; --bound) {
     const std::size_t before = pairs_out_of_order(values);
     exchange_pass(values, bound);
     lists.push_back(joined(values, 0, bound) + " | " + joined(values, bound, value_count));
-    costs.push_back(counted(bound, "comparison") + ", " +
-                    counted(before - pairs_out_of_order(values), "exchange"));
+    costs.push_back(labels.cost(bound, before - pairs_out_of_order(values)));
   }
   std::size_t width = 0;
   for (const std::string& list : lists) width = std::max(width, list.size());
   for (std::size_t pass = 0; pass < lists.size(); ++pass) {
-    std::ostringstream line;
-    line << std::left << std::setw(9) << "pass " + std::to_string(pass + 1)
-         << std::setw(static_cast<int>(width)) << lists[pass] << "      " << costs[pass];
-    lines.push_back(line.str());
+    lines.push_back(indent + padded(labels.pass(pass + 1), label_width) +
+                    padded(lists[pass], width) + "      " + costs[pass]);
   }
   return lines;
 }
 
 TEST(Readme, WalksThroughTheSortOfItsSampleRun) {
-  const std::vector<std::string> lines = readme_lines();
-  ASSERT_FALSE(lines.empty()) << "cannot read " << README_PATH;
-  const std::vector<std::string> run = block_after(lines, "## A run", "console");
-  ASSERT_GE(run.size(), 5u) << "no sample run under '## A run'";
-  const Values drawn = parse_values(run[2]);
-  Values sorted = drawn;
-  sort_ascending(sorted);
-  EXPECT_EQ(parse_values(run[4]), sorted) << "the sample's second listing is not its first sorted";
+  struct Document {
+    std::string path;
+    const Labels& labels;
+  };
+  for (const Document& document : std::vector<Document>{
+           {readme_md, english}, {windows_readme, english}, {windows_readme, chinese}}) {
+    SCOPED_TRACE(document.path + ", " + document.labels.name);
+    const std::vector<std::string> lines = lines_of(document.path);
+    // The sample run: its first line of ten values is the drawn list, the next one the sorted.
+    std::vector<Values> listed;
+    for (const std::string& line : lines) {
+      if (const std::optional<Values> values = values_of(line)) listed.push_back(*values);
+    }
+    ASSERT_GE(listed.size(), 2u) << "no sample run";
+    Values sorted = listed[0];
+    sort_ascending(sorted);
+    EXPECT_EQ(listed[1], sorted) << "the sample's second listing is not its first sorted";
 
-  const std::vector<std::string> shown = block_after(lines, "## How the sort works", "text");
-  const std::vector<std::string> expected = walkthrough(drawn);
-  std::string expected_block;
-  for (const std::string& line : expected) expected_block += line + "\n";
-  EXPECT_EQ(shown, expected) << "the walkthrough should read:\n" << expected_block;
+    const auto start = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
+      const std::size_t at = line.find_first_not_of(' ');
+      return at != std::string::npos &&
+             line.compare(at, document.labels.drawn.size() + 1, document.labels.drawn + " ") == 0;
+    });
+    ASSERT_NE(start, lines.end()) << "no walkthrough of the sort";
+    const std::string indent(start->find_first_not_of(' '), ' ');
+    const std::vector<std::string> expected = walkthrough(listed[0], document.labels, indent);
+    const std::vector<std::string> shown(
+        start, start + std::min(lines.end() - start, static_cast<std::ptrdiff_t>(expected.size())));
+    std::string expected_block;
+    for (const std::string& line : expected) expected_block += line + "\n";
+    EXPECT_EQ(shown, expected) << "the walkthrough should read:\n" << expected_block;
+  }
+}
+
+TEST(Readme, NamesThePackagesWithTheProjectsVersion) {
+  static const std::regex versioned_name(R"(sortdemo[-_ ]([0-9]+(?:\.[0-9]+)+))");
+  std::string wrong;
+  for (const std::string& path : {readme_md, windows_readme, man_page}) {
+    const std::vector<std::string> lines = lines_of(path);
+    for (std::size_t number = 0; number < lines.size(); ++number) {
+      const std::string& line = lines[number];
+      for (std::sregex_iterator name(line.begin(), line.end(), versioned_name), end; name != end;
+           ++name) {
+        if ((*name)[1] != PROJECT_VERSION) {
+          wrong += path + ":" + std::to_string(number + 1) + ": " + line + "\n";
+        }
+      }
+    }
+  }
+  EXPECT_EQ(wrong, "") << "these lines name another version than " << PROJECT_VERSION;
+}
+
+// Windows users open the zip's README in Notepad: it says it is UTF-8 with a byte order mark
+// (Notepad before Windows 10 1903 would take it for the ANSI code page), its lines fit a window
+// of 80 columns, and it shows the headings as the console on code page 950 shows them.
+TEST(WindowsReadme, OpensInNotepadAsWritten) {
+  const std::vector<std::string> lines = lines_of(windows_readme);
+  ASSERT_FALSE(lines.empty()) << "cannot read " << windows_readme;
+  EXPECT_EQ(lines[0].substr(0, 3), "\xEF\xBB\xBF") << "no byte order mark";
+  std::string text;
+  for (std::size_t number = 0; number < lines.size(); ++number) {
+    const std::string shown = number == 0 ? lines[0].substr(3) : lines[number];
+    EXPECT_LE(columns(shown), 78u) << "line " << number + 1 << ": " << shown;
+    EXPECT_EQ(lines[number].find('\r'), std::string::npos)
+        << "line " << number + 1 << " ends in CR LF here; the build writes those";
+    text += lines[number] + "\n";
+  }
+  for (const char* heading : {"排序前...", "由小到大排序後..."}) {
+    EXPECT_NE(text.find(heading), std::string::npos) << "no heading " << heading;
+  }
 }
 
 }  // namespace

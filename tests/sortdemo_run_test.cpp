@@ -5,6 +5,7 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -15,7 +16,9 @@
 #include <thread>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -41,7 +44,8 @@ constexpr char null_device[] = "/dev/null";
 const std::string heading_before = "\xB1\xC6\xA7\xC7\xAB\x65...";
 const std::string heading_after = "\xA5\xD1\xA4\x70\xA8\xEC\xA4\x6A\xB1\xC6\xA7\xC7\xAB\xE1...";
 
-const std::string write_error_line = "sortdemo: write error on standard output\n";
+const std::string write_error_line =
+    std::string("sortdemo: write error on standard output") + line_end;
 
 std::string quoted(const fs::path& path) {
 #ifdef _WIN32
@@ -92,6 +96,50 @@ std::string expected_listing(std::time_t second) {
   std::string listing = heading_before + line_end + listing_line(values);
   std::stable_sort(values.begin(), values.end());
   return listing + heading_after + line_end + listing_line(values);
+}
+
+// The values of `line` if it is a listing line as the program must write it: ten values from 1
+// to 100, each in plain decimal (no sign, no leading zero) and followed by one space.
+std::optional<std::array<int, 10>> listing_values(const std::string& line) {
+  std::array<int, 10> values{};
+  std::size_t at = 0;
+  for (int& value : values) {
+    const std::size_t space = line.find(' ', at);
+    if (space == std::string::npos || space == at || space - at > 3 || line[at] == '0') return {};
+    const std::string digits = line.substr(at, space - at);
+    if (digits.find_first_not_of("0123456789") != std::string::npos) return {};
+    value = std::stoi(digits);
+    if (value > 100) return {};
+    at = space + 1;
+  }
+  if (at != line.size()) return {};
+  return values;
+}
+
+// Checks that `out` opens with the four lines of a run, whatever it drew: the headings, ten
+// values written exactly, and the same values sorted. Returns what follows them.
+std::string after_the_four_lines(const std::string& out) {
+  std::size_t at = 0;
+  const auto next_line = [&] {
+    const std::size_t end = std::min(out.find(line_end, at), out.size());
+    std::string line = out.substr(at, end - at);
+    at = std::min(end + std::strlen(line_end), out.size());
+    return line;
+  };
+  const std::string first_heading = next_line();
+  const std::optional<std::array<int, 10>> drawn = listing_values(next_line());
+  const std::string second_heading = next_line();
+  const std::optional<std::array<int, 10>> sorted = listing_values(next_line());
+  EXPECT_EQ(first_heading, heading_before) << "in\n" << out;
+  EXPECT_EQ(second_heading, heading_after) << "in\n" << out;
+  if (!drawn || !sorted) {
+    ADD_FAILURE() << "lines 2 and 4 are not ten values from 1 to 100 in\n" << out;
+  } else {
+    std::array<int, 10> expected = *drawn;
+    std::stable_sort(expected.begin(), expected.end());
+    EXPECT_EQ(*sorted, expected) << "line 4 is not line 2 sorted in\n" << out;
+  }
+  return out.substr(at);
 }
 
 // Does `work` until one attempt begins and ends within the same second of std::time and returns
@@ -159,9 +207,9 @@ class SortdemoRun : public ::testing::Test {
 
   // Runs sortdemo until a run begins and ends within one second of std::time, the clock it seeds
   // from, so that the second it drew its values in is known; returns that run and its second.
-  std::pair<Outcome, std::time_t> run_within_one_second(const std::string& arguments = "") {
+  std::pair<Outcome, std::time_t> run_within_one_second() {
     Outcome run{};
-    const std::time_t second = within_one_second([&] { run = run_sortdemo(arguments); });
+    const std::time_t second = within_one_second([&] { run = run_sortdemo(); });
     return {run, second};
   }
 
@@ -230,20 +278,20 @@ TEST_F(SortdemoRun, TwoRunsInTheSameSecondPrintTheSame) {
 }
 
 TEST_F(SortdemoRun, IgnoresItsArguments) {
-  const auto [run, second] = run_within_one_second("a \"b c\" --help -1 -");
+  const Outcome run = run_sortdemo("a \"b c\" --help -1 -");
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, expected_listing(second) + pause_output());
+  EXPECT_EQ(after_the_four_lines(run.out), pause_output());
 }
 
 #ifdef _WIN32
 
 TEST_F(SortdemoRun, ExitsZeroAfterTheInterpretersPause) {
   // cmd.exe's own PAUSE: with nothing to read it returns at once, and its prompt follows line 4.
-  const auto [run, second] = run_within_one_second();
+  const Outcome run = run_sortdemo();
   EXPECT_EQ(run.status, 0) << run.err;
   const std::string prompt = pause_output();
   EXPECT_FALSE(prompt.empty()) << "cmd.exe wrote no PAUSE prompt";
-  EXPECT_EQ(run.out, expected_listing(second) + prompt);
+  EXPECT_EQ(after_the_four_lines(run.out), prompt);
 }
 
 // The launcher a user double-clicks: it switches the console to code page 950, which Wine cannot
@@ -251,25 +299,94 @@ TEST_F(SortdemoRun, ExitsZeroAfterTheInterpretersPause) {
 TEST_F(SortdemoRun, LauncherRunsTheProgramBesideIt) {
   const fs::path launcher = sortdemo_path().parent_path() / "run-sortdemo.cmd";
   ASSERT_TRUE(fs::exists(launcher)) << launcher;
-  Outcome run{};
-  const std::time_t second = within_one_second([&] {
-    run.status = run_command("cd /d " + quoted(dir_) + " && " + quoted(launcher) + " >" +
-                             quoted(out_file()) + " 2>" + quoted(err_file()) + " <" + null_device);
-    run.out = read_file(out_file());
-  });
-  EXPECT_EQ(run.status, 0) << read_file(err_file());
-  EXPECT_EQ(run.out, expected_listing(second) + pause_output());
+  const int status =
+      run_command("cd /d " + quoted(dir_) + " && " + quoted(launcher) + " >" + quoted(out_file()) +
+                  " 2>" + quoted(err_file()) + " <" + null_device);
+  EXPECT_EQ(status, 0) << read_file(err_file());
+  EXPECT_EQ(after_the_four_lines(read_file(out_file())), pause_output());
+}
+
+// Runs `command_line` with standard output on a file opened for reading only, so that every write
+// to it fails, and standard error in `err`. Its standard input is a pipe that the test holds open,
+// so cmd's PAUSE waits on it: the run is looked at while it waits, then the pipe is closed.
+struct PausedRun {
+  bool waited_in_pause;  // still running, with nothing on standard error, after three seconds
+  DWORD status;
+};
+
+PausedRun run_with_unwritable_output(std::string command_line, const fs::path& read_only,
+                                     const fs::path& err) {
+  std::ofstream(read_only).put('x');
+  SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+  HANDLE out = CreateFileW(read_only.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                           &inherited, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE error = CreateFileW(err.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited, CREATE_ALWAYS,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE input = nullptr;
+  HANDLE keys = nullptr;  // the test's end of the pipe, not inherited
+  if (out == INVALID_HANDLE_VALUE || error == INVALID_HANDLE_VALUE ||
+      !CreatePipe(&input, &keys, &inherited, 0) ||
+      !SetHandleInformation(keys, HANDLE_FLAG_INHERIT, 0)) {
+    ADD_FAILURE() << "could not make the standard handles";
+    return {false, 0};
+  }
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = input;
+  startup.hStdOutput = out;
+  startup.hStdError = error;
+  PROCESS_INFORMATION process{};
+  const bool started = CreateProcessA(nullptr, command_line.data(), nullptr, nullptr, TRUE, 0,
+                                      nullptr, nullptr, &startup, &process);
+  CloseHandle(input);
+  CloseHandle(out);
+  CloseHandle(error);
+  if (!started) {
+    CloseHandle(keys);
+    ADD_FAILURE() << "could not run " << command_line;
+    return {false, 0};
+  }
+  PausedRun run{WaitForSingleObject(process.hProcess, 3000) == WAIT_TIMEOUT, 0};
+  run.waited_in_pause = run.waited_in_pause && read_file(err).empty();
+  CloseHandle(keys);  // the end of PAUSE's input: it returns
+  if (WaitForSingleObject(process.hProcess, 60000) == WAIT_TIMEOUT) {
+    TerminateProcess(process.hProcess, 255);
+    ADD_FAILURE() << command_line << " did not end once its input was closed";
+  }
+  GetExitCodeProcess(process.hProcess, &run.status);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return run;
+}
+
+TEST_F(SortdemoRun, ReportsAFailedWriteAfterThePauseAndExitsOne) {
+  const fs::path launcher = sortdemo_path().parent_path() / "run-sortdemo.cmd";
+  struct Case {
+    std::string name;
+    std::string command_line;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"sortdemo.exe", quoted(sortdemo_path())},
+           {"the launcher, which passes the status on", "cmd /c \"" + quoted(launcher) + "\""}}) {
+    SCOPED_TRACE(c.name);
+    const PausedRun run =
+        run_with_unwritable_output(c.command_line, dir_ / "read-only", err_file());
+    EXPECT_TRUE(run.waited_in_pause) << "ended, or reported the error, before PAUSE had returned";
+    EXPECT_EQ(run.status, 1u);
+    EXPECT_EQ(read_file(err_file()), write_error_line);
+  }
 }
 
 #else
 
 TEST_F(SortdemoRun, HandsPauseToTheInterpreterOnceAfterAllFourLines) {
   install_pause_stand_in();
-  const auto [run, second] = run_within_one_second();
+  const Outcome run = run_sortdemo();
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(pause_calls(), 1);
-  EXPECT_EQ(read_file(output_at_pause_file()), expected_listing(second));
-  EXPECT_EQ(run.out, expected_listing(second));
+  EXPECT_EQ(after_the_four_lines(run.out), "");
+  EXPECT_EQ(read_file(output_at_pause_file()), run.out);
   EXPECT_EQ(run.err, "");
 }
 
@@ -283,9 +400,9 @@ TEST_F(SortdemoRun, ExitsZeroWhateverTheInterpreterMakesOfPause) {
     SCOPED_TRACE(c.name);
     path_prefix_.clear();
     if (c.stand_in_status) install_pause_stand_in(*c.stand_in_status);
-    const auto [run, second] = run_within_one_second();
+    const Outcome run = run_sortdemo();
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, expected_listing(second));
+    EXPECT_EQ(after_the_four_lines(run.out), "");
   }
 }
 
@@ -305,13 +422,17 @@ TEST_F(SortdemoRun, ReportsAFailedWriteButStillPausesAndExitsOne) {
   }
 }
 
-// Starts sortdemo with standard input from the null device and the given descriptors as its
-// standard output and error, and returns its wait status. Whatever the test runner does with
-// SIGPIPE, the program starts with the default action, as it would from a shell.
-int spawn_sortdemo(const fs::path& program, int stdout_fd, int stderr_fd) {
+// Starts sortdemo with the given descriptors as its standard input (the null device if -1),
+// output and error, and returns its process id, or -1. Whatever the test runner does with SIGPIPE,
+// the program starts with the default action, as it would from a shell.
+pid_t start_sortdemo(const fs::path& program, int stdin_fd, int stdout_fd, int stderr_fd) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, null_device, O_RDONLY, 0);
+  if (stdin_fd < 0) {
+    posix_spawn_file_actions_addopen(&actions, 0, null_device, O_RDONLY, 0);
+  } else {
+    posix_spawn_file_actions_adddup2(&actions, stdin_fd, 0);
+  }
   posix_spawn_file_actions_adddup2(&actions, stdout_fd, 1);
   posix_spawn_file_actions_adddup2(&actions, stderr_fd, 2);
   posix_spawnattr_t attributes;
@@ -328,12 +449,46 @@ int spawn_sortdemo(const fs::path& program, int stdout_fd, int stderr_fd) {
   const int spawned = posix_spawn(&pid, path.c_str(), &actions, &attributes, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
-  int status = 0;
-  if (spawned != 0 || waitpid(pid, &status, 0) != pid) {
+  if (spawned != 0) {
     ADD_FAILURE() << "could not run " << path;
     return -1;
   }
+  return pid;
+}
+
+// Runs sortdemo with standard input from the null device and returns its wait status.
+int spawn_sortdemo(const fs::path& program, int stdout_fd, int stderr_fd) {
+  const pid_t pid = start_sortdemo(program, -1, stdout_fd, stderr_fd);
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
   return status;
+}
+
+// The program reads nothing: a standard input that stays open and never sends a byte (a pipe
+// from a program that waits for it) must not keep it from ending.
+TEST_F(SortdemoRun, EndsWhileStandardInputStaysOpen) {
+  int input[2];
+  ASSERT_EQ(pipe(input), 0);
+  const int out = open(out_file().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(out, 0);
+  const pid_t pid = start_sortdemo(sortdemo_path(), input[0], out, out);
+  close(out);
+  ASSERT_GT(pid, 0);
+  // A hang check, not a timing: a run takes milliseconds.
+  int status = 0;
+  pid_t ended = 0;
+  for (int waited = 0; waited < 6000 && ended == 0; ++waited) {
+    ended = waitpid(pid, &status, WNOHANG);
+    if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (ended == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  close(input[0]);
+  close(input[1]);
+  EXPECT_NE(ended, 0) << "still running a minute after it started, with standard input open";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
 }
 
 // Like any filter, the program ends silently by SIGPIPE once its reader has gone.

@@ -1,0 +1,36 @@
+"""Runs a Windows program under Wine in a console of its own, for what needs one (chcp, PAUSE).
+
+Wine's cmd has no console when its output is a file or a pipe, and chcp then fails; a
+pseudo-terminal gives it one. Imported by the README runner and the launcher's tests.
+"""
+import os
+import pty
+import select
+import time
+
+
+def run_in_console(argv, cwd, env, timeout=600):
+    """Runs `wine ARGV...` in CWD on a pseudo-terminal, pressing Enter for any PAUSE, and returns
+    its exit status and what the console showed, as text. Killed after `timeout` seconds."""
+    pid, terminal = pty.fork()
+    if pid == 0:
+        try:
+            os.chdir(cwd)
+            os.execvpe("wine", ["wine", *argv], env)
+        finally:
+            os._exit(127)
+    os.write(terminal, b"\r" * 8)
+    shown, deadline, status = b"", time.monotonic() + timeout, None
+    while status is None:
+        if time.monotonic() > deadline:
+            os.kill(pid, 9)
+        if select.select([terminal], [], [], 0.1)[0]:
+            try:
+                shown += os.read(terminal, 65536)
+            except OSError:  # the console is gone with its program
+                pass
+        done, wait_status = os.waitpid(pid, os.WNOHANG)
+        if done:
+            status = os.waitstatus_to_exitcode(wait_status)
+    os.close(terminal)
+    return status, shown.decode("latin-1")
