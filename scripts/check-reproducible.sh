@@ -70,7 +70,7 @@ done
 stamps=$(
   TZ=UTC tar -tvzf "$work/epoch/"*.tar.gz | awk '{print $4, $5}'
   dpkg-deb --fsys-tarfile "$work/epoch/"*.deb | TZ=UTC tar -tv | awk '{print $4, $5}'
-  zipinfo -T "$work/epoch/"*.zip | awk 'NF == 9 {print $7}'
+  zipinfo -T "$work/epoch/"*.zip | awk '$1 ~ /^[-d]/ {print $7}'  # the members' rows
 )
 other=$(grep -v -x -e '2000-01-01 00:00' -e '20000101.000000' <<<"$stamps" || true)
 if [ -z "$stamps" ] || [ -n "$other" ]; then
