@@ -111,20 +111,23 @@ class Runner:
         return output
 
     def run_in_windows_console(self, commands, cwd):
-        # Wine's cmd gets `||` wrong, so each line is followed by `&& echo` of a mark: the marks
-        # that show tell which lines succeeded, and the first one missing names the failure.
+        # One cmd runs the lines in turn, so what one sets (the code page) holds for the next. Each
+        # line's own status is read after it (delayed, as !errorlevel!), from a reset to 0 before
+        # it: Wine's cmd runs what follows `&&` and `||` whatever the status.
         print("+ " + "\n+ ".join(commands), flush=True)
+        if any("!" in command for command in commands):
+            self.fail(f"a Windows console line holds `!`, which the runner's delayed expansion eats")
+            return
         subprocess.run([WINE_RUN, os.path.join(self.home, ".wine"), "cmd", "/c", "exit"],
                        env=self.env, stdin=subprocess.DEVNULL, check=True)
-        marks = [f"ran-line-{n}-of-the-block" for n in range(len(commands))]
-        joined = " && ".join(f"{c} && echo {m}" for c, m in zip(commands, marks))
-        status, shown = run_in_console(["cmd", "/c", joined], cwd, self.env, BLOCK_TIMEOUT)
-        for command, mark in zip(commands, marks):
-            if mark not in shown:
-                self.fail(f"`{command}` failed in a Windows console:\n{shown}")
-                return
-        if status != 0:
-            self.fail(f"the Windows console ended with status {status}:\n{shown}")
+        joined = " & ".join(f"(call ) & {command} & echo ran-line-{n}-status-!errorlevel!"
+                            for n, command in enumerate(commands))
+        _, shown = run_in_console(["cmd", "/v:on", "/c", joined], cwd, self.env, BLOCK_TIMEOUT)
+        for n, command in enumerate(commands):
+            status = re.search(rf"ran-line-{n}-status-(-?[0-9]+)", shown)
+            if not status or status.group(1) != "0":
+                self.fail(f"`{command}` failed in a Windows console"
+                          f"{' with status ' + status.group(1) if status else ''}:\n{shown}")
 
     def folder_for(self, block):
         if "unzip" in block.words:
