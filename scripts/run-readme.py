@@ -34,6 +34,7 @@ PACKAGES = os.path.join(ROOT, "build", "packages")
 WINE_RUN = os.path.join(ROOT, "cmake", "wine-run.sh")
 TEN_NUMBERS = re.compile(r"^(?:(?:[1-9][0-9]?|100) ){10}$")
 BLOCK_TIMEOUT = 1800  # seconds: a hang check for a whole build, not a timing
+WORDS = {"first", "last", "downloads", "unzip", "machine", "ci"}
 
 
 class Block:
@@ -116,7 +117,7 @@ class Runner:
         # it: Wine's cmd runs what follows `&&` and `||` whatever the status.
         print("+ " + "\n+ ".join(commands), flush=True)
         if any("!" in command for command in commands):
-            self.fail(f"a Windows console line holds `!`, which the runner's delayed expansion eats")
+            self.fail("a Windows console line holds `!`, which the runner's delayed expansion eats")
             return
         subprocess.run([WINE_RUN, os.path.join(self.home, ".wine"), "cmd", "/c", "exit"],
                        env=self.env, stdin=subprocess.DEVNULL, check=True)
@@ -146,11 +147,10 @@ class Runner:
         if "machine" in block.words and not self.may_install:
             self.not_run.append(f"{where}: sortdemo is installed on this machine already")
             return
-        if block.language in ("sh", "bat", "console") and ("downloads" in block.words or
-                                                           "unzip" in block.words):
-            if not os.path.isdir(self.downloads):
-                shutil.copytree(PACKAGES, self.downloads,
-                                ignore=shutil.ignore_patterns("_CPack_Packages"))
+        if ("downloads" in block.words or "unzip" in block.words) and \
+                not os.path.isdir(self.downloads):
+            shutil.copytree(PACKAGES, self.downloads,
+                            ignore=shutil.ignore_patterns("_CPack_Packages"))
         cwd = self.folder_for(block)
         if cwd is None:
             return
@@ -169,7 +169,8 @@ class Runner:
     def leave_the_machine_as_found(self):
         if self.may_install and sortdemo_package_installed():
             self.fail("the README's commands left the sortdemo package installed")
-            subprocess.run(["apt-get", "remove", "--yes", "-q", "sortdemo"],
+            sudo = [] if os.geteuid() == 0 else ["sudo"]
+            subprocess.run([*sudo, "apt-get", "remove", "--yes", "-q", "sortdemo"],
                            stdin=subprocess.DEVNULL, check=False)
         left = [os.path.join(d, f) for d, _, files in os.walk(os.path.join(self.home, ".local"))
                 for f in files]
@@ -188,6 +189,10 @@ def main():
     home = tempfile.mkdtemp(prefix="sortdemo-readme-")
     runner = Runner(home)
     try:
+        for block in found:
+            if set(block.words) - WORDS:
+                runner.fail(f"README.md:{block.line_number}: the fence's words "
+                            f"{sorted(set(block.words) - WORDS)} mean nothing here")
         if not any("first" in b.words for b in found):
             runner.fail("no block of the README is marked `first`: nothing builds the program")
         ci = [b for b in found if "ci" in b.words]
