@@ -11,4 +11,4 @@ cmake --workflow --preset default
 cmake --workflow --preset sanitize
 cmake --workflow --preset windows
 scripts/run-readme.py
-scripts/check-reproducible.sh
+timeout --verbose 1800 scripts/check-reproducible.sh  # a hang check: it takes about a minute
