@@ -66,17 +66,20 @@ class Suite:
                                      stdin=subprocess.DEVNULL, capture_output=True).stdout
         with open(os.path.join(self.work, "driver.cmd"), "w", newline="") as f:
             f.write(DRIVER)
-        # Decoys: a chcp that never hands control back, and a program that is not sortdemo.
+        # Decoys on PATH and in the folder the launcher is started from by its full path.
         self.decoys = os.path.join(self.work, "decoys")
-        self.plant_decoys(self.decoys, program_too=True)
+        self.elsewhere = os.path.join(self.work, "elsewhere")
+        for folder in (self.decoys, self.elsewhere):
+            os.makedirs(folder)
+            self.plant_decoy_chcp(folder)
+            hostname = os.path.join(prefix, "drive_c", "windows", "system32", "hostname.exe")
+            shutil.copy(hostname, os.path.join(folder, "sortdemo.exe"))  # not sortdemo
 
-    def plant_decoys(self, folder, program_too):
-        os.makedirs(folder, exist_ok=True)
+    @staticmethod
+    def plant_decoy_chcp(folder):
+        # Run instead of Windows' chcp, it never hands control back.
         with open(os.path.join(folder, "chcp.cmd"), "w", newline="") as f:
             f.write("@echo decoy chcp\r\n")
-        if program_too:
-            hostname = os.path.join(self.prefix, "drive_c", "windows", "system32", "hostname.exe")
-            shutil.copy(hostname, os.path.join(folder, "sortdemo.exe"))
 
     def folder(self, name, with_program=True):
         folder = os.path.join(self.work, "cases", name)
@@ -84,15 +87,16 @@ class Suite:
         names = ["run-sortdemo.cmd"] + (["sortdemo.exe"] if with_program else [])
         for file_name in names:
             shutil.copy(os.path.join(self.program_dir, file_name), folder)
+        self.plant_decoy_chcp(folder)  # for a start from inside the folder
         return folder
 
     def start(self, folder, from_inside, delayed=False, search_path=None):
-        """Starts the launcher in `folder`; returns (status, code page after, stdout, stderr)."""
+        """Starts the launcher in `folder`; returns its status, the console's code page after it,
+        its standard output and error, and what the console showed."""
         if from_inside:
             cwd, launcher = folder, "run-sortdemo.cmd"
         else:
-            cwd = os.path.join(self.work, "elsewhere")
-            self.plant_decoys(cwd, program_too=True)
+            cwd = self.elsewhere
             launcher = for_cmd_line(windows_path(os.path.join(folder, "run-sortdemo.cmd")))
         out, err = os.path.join(self.work, "out"), os.path.join(self.work, "err")
         for stale in (out, err):
