@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs, with apt-get, the Debian 12 packages that the named jobs need and the machine lacks.
-#   scripts/install-deps.sh [build] [test] [windows] [bench]
+# Installs, with apt-get, the Debian packages (12 or 13) that the named jobs need and the machine lacks.
+#   scripts/install-deps.sh [build] [test] [windows] [bench] [newcomer]
 set -euo pipefail
 
 packages=()
@@ -10,7 +10,8 @@ for job in "$@"; do
     test) packages+=(cmake ninja-build g++ libgtest-dev clang-format git python3 sudo lintian man-db tzdata) ;;
     windows) packages+=(cmake ninja-build g++-mingw-w64-i686 googletest wine wine32:i386 util-linux unzip icoutils python3) ;;
     bench) packages+=(cmake ninja-build g++ gcc libbenchmark-dev valgrind python3) ;;
-    *) echo "install-deps.sh: unknown job '$job' (build, test, windows, bench)" >&2; exit 2 ;;
+    newcomer) packages+=(mmdebstrap util-linux mount git) ;;
+    *) echo "install-deps.sh: unknown job '$job' (build, test, windows, bench, newcomer)" >&2; exit 2 ;;
   esac
 done
 

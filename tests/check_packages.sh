@@ -108,7 +108,11 @@ if [ "$kind" = linux ]; then
   root=$unpacked/dpkg-root
   mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
   touch "$root/var/lib/dpkg/status"
-  dpkg_in_root() { dpkg --root="$root" --force-not-root --force-script-chrootless "$@" >/dev/null; }
+  # dpkg insists on finding ldconfig and start-stop-daemon, which a normal user's login PATH lacks.
+  dpkg_in_root() {
+    PATH="$PATH:/usr/local/sbin:/usr/sbin:/sbin" \
+      dpkg --root="$root" --force-not-root --force-script-chrootless "$@" >/dev/null
+  }
   dpkg_in_root --install "$deb"
   [ -x "$root/usr/bin/sortdemo" ] || fail "installing the .deb gave no /usr/bin/sortdemo"
   dpkg_in_root --remove sortdemo

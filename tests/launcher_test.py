@@ -144,9 +144,11 @@ class Suite:
 
 
 def long_name(work):
-    # Long enough that the launcher's own full path is one character short of MAX_PATH.
+    # Long enough that the launcher's full path has 258 characters, one short of the 259 that
+    # MAX_PATH leaves: the longest that every cmd here starts. Windows' and Wine 8's start a batch
+    # file by a full path of 259 too, but Wine 10's (Debian 13's) says it cannot recognize it.
     base = windows_path(os.path.join(work, "cases")) + "\\"
-    return "n" * (MAX_PATH - 1 - len(base) - len("\\run-sortdemo.cmd"))
+    return "n" * (MAX_PATH - 2 - len(base) - len("\\run-sortdemo.cmd"))
 
 
 def main():
