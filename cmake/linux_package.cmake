@@ -47,26 +47,21 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "")
 
 # Which C library and compiler runtime the static program holds, as Debian's Built-Using names
 # them: the source packages, at the exact versions, of the packages that provide libc.a and
-# libstdc++.a. CPack has no field for it: cmake/add_built_using.cmake adds it to the .deb.
+# libstdc++.a. CPack has no field for it: cmake/repack.cmake adds it to the .deb.
 set(CPACK_SORTDEMO_BUILT_USING "")
 find_program(DPKG_QUERY dpkg-query)
 if(DPKG_QUERY)
+  include(cmake/debian_packages.cmake)
   foreach(library IN ITEMS libc.a libstdc++.a)
     execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${library}
       OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
-    file(REAL_PATH ${path} path)
-    execute_process(COMMAND ${DPKG_QUERY} --search ${path}
-      OUTPUT_VARIABLE owner OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE failed)
-    if(failed)
+    debian_package_of(${path} owner)
+    if(NOT owner)
       message(FATAL_ERROR "no Debian package provides ${path}, which the program links in")
     endif()
-    string(REGEX REPLACE ":.*" "" owner "${owner}")
-    execute_process(
-      COMMAND ${DPKG_QUERY} -W "-f=\${source:Package} (= \${source:Version})" ${owner}
-      OUTPUT_VARIABLE source OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    debian_package_field(${owner} "\${source:Package} (= \${source:Version})" source)
     list(APPEND CPACK_SORTDEMO_BUILT_USING "${source}")
   endforeach()
   list(REMOVE_DUPLICATES CPACK_SORTDEMO_BUILT_USING)
   list(JOIN CPACK_SORTDEMO_BUILT_USING ", " CPACK_SORTDEMO_BUILT_USING)
-  set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/add_built_using.cmake)
 endif()

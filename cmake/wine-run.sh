@@ -5,6 +5,12 @@
 set -eu
 export WINEPREFIX="$1" WINEDEBUG=-all
 shift
+# Wine 10 looks for a Wayland display there and says so on the console when there is none: a
+# login without a desktop (a chroot, ssh, CI) has none.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  export XDG_RUNTIME_DIR="$WINEPREFIX.runtime"
+  mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
+fi
 
 if [ "$1" = --stop ]; then
   # Waits for the end: a server still shutting down would be taken for a running one.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds one commit twice, in two fresh clones at different paths, times and time zones, and fails
-# when any of the programs or packages differ between the two, naming each file that does; then
-# packs the first again with a SOURCE_DATE_EPOCH of its own, which every entry must carry.
+# Builds one commit twice, in two fresh clones at different paths, times, time zones and umasks,
+# and fails when any of the programs, packages or the record of their toolchain differ between
+# the two, naming each file that does; then packs the first again with a SOURCE_DATE_EPOCH of its
+# own, which every entry must carry.
 #   scripts/check-reproducible.sh [COMMIT]   (by default HEAD; uncommitted changes are not built)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,7 +29,8 @@ build() {
 echo "Building $commit twice"
 build "$work/first"
 sleep 1  # so that anything taken from the clock differs between the two
-build "$work/second/at/another/depth" TZ=Asia/Taipei  # a zip stores local times
+# A zip stores local times; Debian 13 gives a login umask 002, which CPack would take as it is.
+(umask 002 && build "$work/second/at/another/depth" TZ=Asia/Taipei)
 second=$work/second/at/another/depth
 
 files=(build/release/sortdemo build/windows/sortdemo.exe)
@@ -36,7 +38,7 @@ for package in "$work/first/build/packages/"*.*; do
   files+=("build/packages/$(basename "$package")")
 done
 
-for kind in .deb .tar.gz .zip; do
+for kind in .deb .tar.gz .zip .buildinfo; do
   for file in "$work/first/build/packages/"*"$kind"{,.sha256}; do
     if [ ! -f "$file" ]; then
       echo "check-reproducible: the build made no $kind package or checksum" >&2

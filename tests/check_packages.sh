@@ -33,6 +33,25 @@ expect_stripped() {
   if readelf --section-headers "$1" | grep -q '\.symtab'; then fail "$1 is not stripped"; fi
 }
 
+# Whoever built it with whatever umask, what users unpack is root's, and readable by all but
+# writable by its owner alone: each line of `tar -tv` or `zipinfo` starts with one of these.
+expect_modes() {
+  local odd
+  odd=$(grep -v -E '^(drwxr-xr-x|-rwxr-xr-x|-rw-r--r--) ('"$2"')' <<<"$3" || true)
+  [ -z "$odd" ] || fail "$1 has entries of another owner or mode:"$'\n'"$odd"
+}
+
+# The record of the toolchain beside the packages names the compiler that made them, at the
+# version installed here.
+expect_buildinfo() {
+  local record=$packages/sortdemo-$version.buildinfo owner listed
+  expect_file "$record"
+  expect_checksum "$record"
+  owner=$(dpkg-query --search "$(realpath "$(command -v "$1")")" | sed 's/: .*//')
+  listed=$(dpkg-query -W -f='${Package} (= ${Version})' "$owner")
+  grep -q -x -F " $listed" "$record" || fail "$record does not list $listed"
+}
+
 # Each package named as users will look for it, or nothing else can be checked.
 expect_file() {
   [ -f "$1" ] || { echo "FAIL: no $1" >&2; exit 1; }
@@ -123,6 +142,8 @@ if [ "$kind" = linux ]; then
 $top/share/doc/sortdemo/LICENSE
 $top/share/doc/sortdemo/README.md
 $top/share/man/man1/sortdemo.1.gz"
+  expect_modes "the tarball" 'root/root ' "$(tar -tvzf "$tarball")"
+  expect_buildinfo g++
   mkdir "$unpacked/tarball"
   tar -xzf "$tarball" -C "$unpacked/tarball"
   expect_stripped "$unpacked/tarball/$top/bin/sortdemo"
@@ -137,6 +158,8 @@ elif [ "$kind" = windows ]; then
 $top/LICENSE.txt
 $top/README.txt
 $top/run-sortdemo.cmd"
+  expect_modes "the zip" '.*' "$(zipinfo "$zip" | grep -E '^[-d]')"
+  expect_buildinfo i686-w64-mingw32-g++-posix
   unzip -q "$zip" -d "$unpacked/zip"
   for pair in README.txt:packaging/windows/README.txt LICENSE.txt:LICENSE \
     run-sortdemo.cmd:src/run-sortdemo.cmd; do

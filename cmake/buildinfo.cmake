@@ -1,0 +1,56 @@
+# The toolchain that writes the bytes of this build's packages, as Debian packages at exact
+# versions: the compiler, its runtime and the C library it links in, binutils, and what builds,
+# packs and compresses. cmake/write_buildinfo.cmake records it beside the packages, as Debian's
+# .buildinfo files record a build's environment, so that a download can be rebuilt in the same.
+find_program(DPKG_QUERY dpkg-query)
+if(NOT DPKG_QUERY)
+  return()
+endif()
+include(cmake/debian_packages.cmake)
+
+set(files ${CMAKE_CXX_COMPILER} ${CMAKE_LINKER} ${CMAKE_OBJCOPY} ${CMAKE_STRIP} ${CMAKE_COMMAND}
+  ${CMAKE_CPACK_COMMAND} ${CMAKE_MAKE_PROGRAM})
+if(WIN32)
+  list(APPEND files ${CMAKE_RC_COMPILER})
+  set(c_library libmsvcrt.a)
+else()
+  set(c_library libc.a)
+endif()
+foreach(query IN ITEMS -print-prog-name=cc1plus -print-libgcc-file-name
+    -print-file-name=libstdc++.a -print-file-name=${c_library})
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} ${query}
+    OUTPUT_VARIABLE file OUTPUT_STRIP_TRAILING_WHITESPACE)
+  list(APPEND files ${file})
+endforeach()
+# What cmake/repack.cmake packs with, and the archive and compression libraries CPack writes with.
+foreach(tool IN ITEMS dpkg-deb tar gzip zip unzip)
+  find_program(tool_path ${tool})
+  if(tool_path)
+    list(APPEND files ${tool_path})
+  endif()
+  unset(tool_path CACHE)
+endforeach()
+execute_process(COMMAND ldd ${CMAKE_CPACK_COMMAND} OUTPUT_VARIABLE libraries)
+string(REGEX MATCHALL "=> [^ ]*/lib(archive|z)\\.so[^ ]*" libraries "${libraries}")
+list(TRANSFORM libraries REPLACE "^=> " "")
+list(APPEND files ${libraries})
+
+set(CPACK_SORTDEMO_TOOLCHAIN "")
+foreach(file IN LISTS files)
+  debian_package_of(${file} package)
+  if(NOT package)
+    message(FATAL_ERROR "no Debian package provides ${file}, which makes the packages")
+  endif()
+  debian_package_field(${package} "\${Package} (= \${Version})" entry)
+  list(APPEND CPACK_SORTDEMO_TOOLCHAIN "${entry}")
+endforeach()
+list(SORT CPACK_SORTDEMO_TOOLCHAIN)
+list(REMOVE_DUPLICATES CPACK_SORTDEMO_TOOLCHAIN)
+
+file(STRINGS /etc/os-release release REGEX "^PRETTY_NAME=")
+string(REGEX REPLACE "^PRETTY_NAME=\"?([^\"]*)\"?$" "\\1" release "${release}")
+file(STRINGS /etc/debian_version point_release LIMIT_COUNT 1)
+set(CPACK_SORTDEMO_RELEASE "${release}, ${point_release}")
+execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE CPACK_SORTDEMO_ARCHITECTURE
+  OUTPUT_STRIP_TRAILING_WHITESPACE)
+set(CPACK_POST_BUILD_SCRIPTS ${CPACK_POST_BUILD_SCRIPTS} ${PROJECT_SOURCE_DIR}/cmake/write_buildinfo.cmake)
