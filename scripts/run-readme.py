@@ -14,7 +14,7 @@ and the words:
   unzip=ZIP  runs in the folder that ZIP, in the download folder, unpacks to
   machine    installs on the machine itself: run only where no sortdemo package is installed
              already, so that the suite never removes or replaces one
-  ci         the test command: never run here, but it must be what .ci/run runs
+  ci         the test commands: never run here, but together they must be what .ci/run runs
 The others run in the README's order. Every command gets standard input from /dev/null (bat
 blocks a console whose keys are Enter) and a new, empty home folder; "first" blocks that install
 into that home must leave nothing there once the "last" blocks have run.
@@ -182,7 +182,9 @@ def main():
     with open(os.path.join(ROOT, "README.md"), encoding="utf-8") as f:
         found = [b for b in blocks(f.read()) if b.language in ("sh", "console", "bat")]
     with open(os.path.join(ROOT, ".ci", "run"), encoding="utf-8") as f:
-        ci_commands = re.findall(r"^exec (.+)$", f.read(), re.MULTILINE)
+        # Its commands: the lines after the shebang that are not comments, `set` or `cd`.
+        ci_commands = [line for line in f.read().splitlines()[1:]
+                       if line and not line.startswith(("#", "set ", "cd "))]
 
     # Only packages that this tree's own commands make may pass for a download.
     shutil.rmtree(PACKAGES, ignore_errors=True)
@@ -197,7 +199,7 @@ def main():
             runner.fail("no block of the README is marked `first`: nothing builds the program")
         ci = [b for b in found if "ci" in b.words]
         if [c for b in ci for c in b.commands()] != ci_commands:
-            runner.fail(f"the README's test command is not what .ci/run runs {ci_commands}")
+            runner.fail(f"the README's test commands are not what .ci/run runs {ci_commands}")
         rank = lambda b: 0 if "first" in b.words else 2 if "last" in b.words else 1
         for block in sorted((b for b in found if b not in ci), key=rank):
             runner.block(block)
