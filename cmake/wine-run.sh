@@ -5,12 +5,6 @@
 set -eu
 export WINEPREFIX="$1" WINEDEBUG=-all
 shift
-# Wine 10 looks for a Wayland display there and says so on the console when there is none: a
-# login without a desktop (a chroot, ssh, CI) has none.
-if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
-  export XDG_RUNTIME_DIR="$WINEPREFIX.runtime"
-  mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
-fi
 
 if [ "$1" = --stop ]; then
   # Waits for the end: a server still shutting down would be taken for a running one.
@@ -23,6 +17,12 @@ fi
 # Start them here, once, on /dev/null, and keep them for a minute of idleness; the lock keeps
 # programs started in parallel from racing the prefix's creation.
 mkdir -p "$(dirname "$WINEPREFIX")"
+# Wine 10 looks for a Wayland display there and says so on the console when there is none: a
+# login without a desktop (a chroot, ssh, CI) has none.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  export XDG_RUNTIME_DIR="$WINEPREFIX.runtime"
+  [ -d "$XDG_RUNTIME_DIR" ] || mkdir -m 0700 "$XDG_RUNTIME_DIR"
+fi
 (
   flock 9
   # Not passed on: whatever inherits the lock's descriptor holds the lock for as long as it lives.

@@ -18,6 +18,7 @@ scripts/install-deps.sh newcomer
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 
+# shellcheck disable=SC2016  # apt's own $(FIELD) syntax
 mirror=$(apt-get indextargets --format '$(REPO_URI)' 'Created-By: Packages' 'Origin: Debian' \
   'Label: Debian' | head -n 1)
 if [ -z "$mirror" ]; then
@@ -27,6 +28,7 @@ fi
 
 root=$(mktemp -d "${TMPDIR:-/tmp}/sortdemo-$release.XXXXXX")
 chmod 0755 "$root"  # it becomes /, which every user walks through
+# shellcheck disable=SC2317  # run by the trap
 remove_root() {
   # Nothing may be mounted below it any more: the namespace took its mounts along.
   if findmnt --list --noheadings --output TARGET | grep -q "^$root"; then
@@ -54,6 +56,7 @@ git -C "$root.clone" checkout -q "$commit"
 inside="umask 002 && cd sortdemo && CI=${CI:-} scripts/test.sh"
 echo "Running the suite as newcomer in Debian $release: $inside"
 status=0
+# shellcheck disable=SC2016  # expanded by the inner shell, from its arguments
 "${sudo[@]}" timeout --kill-after=30 3600 unshare --mount --pid --fork --kill-child \
   sh -c 'set -e
     mount --make-rprivate /
