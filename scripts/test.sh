@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Builds sortdemo and runs its whole test suite: formatting, Linux, sanitizers, Windows under Wine,
-# then every command the README shows, and two builds of the last commit compared.
+# Builds sortdemo and runs its whole test suite: formatting and linters, Linux, sanitizers,
+# Windows under Wine, then every command the README shows, and two builds of the last commit
+# compared.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh test windows
 
+# Every language the project writes has its checker, and any finding fails.
 git ls-files -z '*.cpp' '*.hpp' '*.c' | xargs -0 clang-format --dry-run -Werror
+git ls-files -z '*.sh' .ci/run | xargs -0 shellcheck
+git ls-files -z '*.py' | xargs -0 pyflakes3
 cmake --workflow --preset default
 cmake --workflow --preset sanitize
 cmake --workflow --preset windows
