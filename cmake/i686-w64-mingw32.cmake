@@ -1,4 +1,5 @@
-# Cross-compiles for 32-bit Windows with Debian's mingw-w64, posix-threads variant (std::mutex).
+# Cross-compiles for 32-bit Windows with Debian's mingw-w64, posix-threads variant: the
+# tests start the program from a std::thread, which the win32-threads variant lacks.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 

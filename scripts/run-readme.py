@@ -39,7 +39,7 @@ WORDS = {"first", "last", "downloads", "unzip", "machine", "ci"}
 
 class Block:
     def __init__(self, info, line_number):
-        self.language, *words = info.split()
+        self.language, *words = info.split() or [""]
         self.words = {w.split("=")[0]: (w.split("=", 1) + [""])[1] for w in words}
         self.line_number = line_number
         self.lines = []
@@ -180,7 +180,8 @@ class Runner:
 
 def main():
     with open(os.path.join(ROOT, "README.md"), encoding="utf-8") as f:
-        found = [b for b in blocks(f.read()) if b.language in ("sh", "console", "bat")]
+        every_block = blocks(f.read())
+    found = [b for b in every_block if b.language in ("sh", "console", "bat")]
     with open(os.path.join(ROOT, ".ci", "run"), encoding="utf-8") as f:
         # Its commands: the lines after the shebang that are not comments, `set` or `cd`.
         ci_commands = [line for line in f.read().splitlines()[1:]
@@ -191,6 +192,9 @@ def main():
     home = tempfile.mkdtemp(prefix="sortdemo-readme-")
     runner = Runner(home)
     try:
+        for block in every_block:
+            if not block.language:
+                runner.fail(f"README.md:{block.line_number}: a fence that names no language")
         for block in found:
             if set(block.words) - WORDS:
                 runner.fail(f"README.md:{block.line_number}: the fence's words "

@@ -19,7 +19,7 @@ expect_listing() {
 }
 # Every line of a file a Windows user opens must end in CR LF.
 expect_crlf() {
-  if grep -q $'[^\r]$' "$1" || [ -n "$(tail -c 1 "$1")" ]; then  # $(...) drops a last \n
+  if grep -q -v $'\r$' "$1" || [ -n "$(tail -c 1 "$1")" ]; then  # $(...) drops a last \n
     fail "$1 has a line that does not end in CR LF"
   fi
 }
@@ -83,15 +83,18 @@ if [ "$kind" = linux ]; then
   [[ "$maintainer" =~ ^[^\<]+\ \<[^@]+@[^\>]+\>$ ]] || fail "Maintainer is '$maintainer'"
   description=$(field Description)
   synopsis=$(head -n 1 <<<"$description")
-  [ -n "$synopsis" ] && [ ${#synopsis} -le 80 ] || fail "synopsis '$synopsis' is empty or too long"
+  if [ -z "$synopsis" ] || [ ${#synopsis} -gt 80 ]; then
+    fail "synopsis '$synopsis' is empty or too long"
+  fi
   [ "$(wc -l <<<"$description")" -ge 2 ] || fail "Description has no long text"
   if grep -qi cmake <<<"$description"; then fail "Description is CPack's default"; fi
   # The program is linked statically: a Depends field would be wrong, and so would a loader.
   [ -z "$(field Depends)" ] || fail "Depends is '$(field Depends)'"
-  # What it was linked with, at the versions this machine has.
-  for library in libc.a libstdc++.a; do
-    owner=$(dpkg-query --search "$(realpath "$(g++ -print-file-name=$library)")" | cut -d: -f1)
-    built_with=$(dpkg-query -W -f='${source:Package} (= ${source:Version})' "$owner")
+  # What it was linked with, by Debian's source names, at the versions this machine has: glibc's
+  # C library and the compiler's own runtime.
+  arch=$(dpkg --print-architecture) gcc=gcc-$(g++ -dumpversion | cut -d. -f1)
+  for built_with in "glibc (= $(dpkg-query -W -f='${Version}' "libc6-dev:$arch"))" \
+    "$gcc (= $(dpkg-query -W -f='${Version}' "lib${gcc/gcc/stdc++}-dev:$arch"))"; do
     [[ ", $(field Built-Using), " == *", $built_with, "* ]] ||
       fail "Built-Using is '$(field Built-Using)', without '$built_with'"
   done
