@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds one commit twice, in two fresh clones at different paths, times, time zones and umasks,
-# and fails when any of the programs, packages or the record of their toolchain differ between
+# the second as a Windows clone would (core.autocrlf), and fails when any of the programs, packages or the record of their toolchain differ between
 # the two, naming each file that does; then packs the first again with a SOURCE_DATE_EPOCH of its
 # own, which every entry must carry.
 #   scripts/check-reproducible.sh [COMMIT]   (by default HEAD; uncommitted changes are not built)
@@ -11,11 +11,13 @@ commit=$(git rev-parse --verify "${1:-HEAD}^{commit}")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# build CLONE [VARIABLE=VALUE...]: the packages' workflows in a new clone, in that environment.
+# build CLONE [VARIABLE=VALUE...]: the packages' workflows in a new clone, in that environment;
+# the clone is made with git's options in clone_options.
+clone_options=()
 build() {
   local clone=$1
   shift
-  git clone -q --no-checkout . "$clone"
+  git "${clone_options[@]}" clone -q --no-checkout . "$clone"
   git -C "$clone" checkout -q "$commit"
   if ! (cd "$clone" && for preset in deb tarball zip; do
     env "$@" cmake --workflow --preset "$preset"
@@ -29,7 +31,9 @@ build() {
 echo "Building $commit twice"
 build "$work/first"
 sleep 1  # so that anything taken from the clock differs between the two
-# A zip stores local times; Debian 13 gives a login umask 002, which CPack would take as it is.
+# A zip stores local times; Debian 13 gives a login umask 002, which CPack would take as it is;
+# Git for Windows clones with core.autocrlf=true, which would give the tree CR LF line ends.
+clone_options=(-c core.autocrlf=true)
 (umask 002 && build "$work/second/at/another/depth" TZ=Asia/Taipei)
 second=$work/second/at/another/depth
 
