@@ -7,8 +7,6 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "sort_ascending.hpp"
-
 // Flushed at once: each line must have reached the stream before the command interpreter, which
 // shares it, starts writing.
 inline void end_line(std::FILE* out) {
@@ -16,10 +14,10 @@ inline void end_line(std::FILE* out) {
   std::fflush(out);
 }
 
-// C's stdio and to_chars rather than iostreams: no locale, and a Windows image of a few KiB whose
-// imports every Windows from XP on has. The heading is written byte for byte as it is given.
-inline void write_listing(std::FILE* out, const char* heading,
-                          const std::array<int, value_count>& values) {
+// C's stdio and to_chars rather than iostreams: no locale, and a small Windows image whose imports
+// every Windows from XP on has. The heading is written byte for byte as it is given.
+template <std::size_t count>
+void write_listing(std::FILE* out, const char* heading, const std::array<int, count>& values) {
   std::fputs(heading, out);
   end_line(out);
   for (int value : values) {

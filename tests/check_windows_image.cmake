@@ -1,6 +1,6 @@
 # Fails unless IMAGE is a small 32-bit x86 console program that runs on a stock Windows XP or later:
 # it imports only KERNEL32.dll and msvcrt.dll, and from KERNEL32.dll only what XP's headers declare;
-# it asks for no subsystem newer than XP's 5.1; it stays under 64 KiB; when STRIPPED is true, it
+# it asks for no subsystem newer than XP's 5.1; it stays within 24 KiB; when STRIPPED is true, it
 # carries no symbol table. CXX is the compiler whose <windows.h> tells what XP has.
 execute_process(COMMAND ${OBJDUMP} -p ${IMAGE} OUTPUT_VARIABLE headers RESULT_VARIABLE failed)
 if(failed)
@@ -30,8 +30,8 @@ endif()
 # this, something large has come back in.
 file(SIZE ${IMAGE} size)
 message(STATUS "${IMAGE}: ${size} bytes")
-if(size GREATER 65536)
-  list(APPEND problems "${size} bytes, more than 64 KiB")
+if(size GREATER 24576)
+  list(APPEND problems "${size} bytes, more than 24 KiB")
 endif()
 
 string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${headers}")

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "sort_ascending.hpp"
+
 namespace {
 
 using Values = std::array<int, value_count>;
