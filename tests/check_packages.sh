@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks the packages users download and unpacks each as a user would, for its program's tests.
-#   check_packages.sh linux|windows PACKAGE_DIR UNPACK_DIR VERSION SOURCE_DIR
+#   check_packages.sh linux|windows PACKAGE_DIR UNPACK_DIR VERSION SOURCE_DIR BUILD_DIR
 set -euo pipefail
-kind=$1 packages=$2 unpacked=$3 version=$4 source=$5
+kind=$1 packages=$2 unpacked=$3 version=$4 source=$5 build=$6
 
 failures=0
 fail() {
@@ -164,6 +164,10 @@ $top/run-sortdemo.cmd"
   expect_modes "the zip" '.*' "$(zipinfo "$zip" | grep -E '^[-d]')"
   expect_buildinfo i686-w64-mingw32-g++-posix
   unzip -q "$zip" -d "$unpacked/zip"
+  # The files the build tree's tests ran, byte for byte: what passed there is what users unzip.
+  for name in sortdemo.exe run-sortdemo.cmd README.txt LICENSE.txt; do
+    expect_same "$unpacked/zip/$top/$name" "$build/$name"
+  done
   for pair in README.txt:packaging/windows/README.txt LICENSE.txt:LICENSE \
     run-sortdemo.cmd:src/run-sortdemo.cmd; do
     packaged=$unpacked/zip/$top/${pair%%:*}

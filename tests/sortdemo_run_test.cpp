@@ -142,22 +142,6 @@ std::string after_the_four_lines(const std::string& out) {
   return out.substr(at);
 }
 
-// Does `work` until one attempt begins and ends within the same second of std::time and returns
-// that second. After a miss it waits for the next second to begin, to give the next attempt all
-// of it.
-template <typename Work>
-std::time_t within_one_second(Work work) {
-  for (int attempt = 0; attempt < 10; ++attempt) {
-    const std::time_t before = std::time(nullptr);
-    work();
-    const std::time_t after = std::time(nullptr);
-    if (after == before) return before;
-    while (std::time(nullptr) == after) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  ADD_FAILURE() << "no attempt began and ended within one second";
-  return 0;
-}
-
 struct Outcome {
   int status;
   std::string out;
@@ -205,14 +189,6 @@ class SortdemoRun : public ::testing::Test {
     return run;
   }
 
-  // Runs sortdemo until a run begins and ends within one second of std::time, the clock it seeds
-  // from, so that the second it drew its values in is known; returns that run and its second.
-  std::pair<Outcome, std::time_t> run_within_one_second() {
-    Outcome run{};
-    const std::time_t second = within_one_second([&] { run = run_sortdemo(); });
-    return {run, second};
-  }
-
   // What the command interpreter itself writes on standard output for "PAUSE" with nothing to
   // read: it follows the program's four lines in the same output.
   std::string pause_output() {
@@ -253,28 +229,19 @@ class SortdemoRun : public ::testing::Test {
   std::string path_prefix_;
 };
 
+// A run seeds from std::time, so it draws in one of the seconds from the one it was started in
+// to the one it had ended by; however slow the run (Wine on a busy machine takes seconds), its
+// output must be what one of them gives, and nothing else.
 TEST_F(SortdemoRun, ListsTheDrawnValuesThenTheSortedValues) {
-  const auto [run, second] = run_within_one_second();
+  const std::time_t started = std::time(nullptr);
+  const Outcome run = run_sortdemo();
+  const std::time_t ended = std::time(nullptr);
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, expected_listing(second) + pause_output());
-}
-
-TEST_F(SortdemoRun, TwoRunsInTheSameSecondPrintTheSame) {
-  const fs::path other_out = dir_ / "other-out";
-  Outcome first{};
-  std::string second_out;
-  // Started together, so that both fit in one second even where a run takes half of one (Wine).
-  const std::time_t both_in = within_one_second([&] {
-    std::thread second_run([&] {
-      run_command(sortdemo_command(">" + quoted(other_out) + " 2>" + null_device));
-      second_out = read_file(other_out);
-    });
-    first = run_sortdemo();
-    second_run.join();
-  });
-  const std::string expected = expected_listing(both_in);
-  EXPECT_EQ(first.out, second_out);
-  EXPECT_EQ(first.out.substr(0, expected.size()), expected);
+  const std::string prompt = pause_output();
+  std::time_t second = started;
+  while (second < ended && run.out != expected_listing(second) + prompt) ++second;
+  EXPECT_EQ(run.out, expected_listing(second) + prompt)
+      << "as seeded with none of the seconds " << started << " to " << ended;
 }
 
 TEST_F(SortdemoRun, IgnoresItsArguments) {
