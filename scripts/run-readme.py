@@ -27,11 +27,11 @@ import sys
 import tempfile
 import zipfile
 
+from wine_console import run_in_console  # tests/wine, on PYTHONPATH
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(ROOT, "cmake"))
-from wine_console import run_in_console  # noqa: E402
 PACKAGES = os.path.join(ROOT, "build", "packages")
-WINE_RUN = os.path.join(ROOT, "cmake", "wine-run.sh")
+WINE_RUN = os.path.join(ROOT, "tests", "wine", "wine-run.sh")
 TEN_NUMBERS = re.compile(r"^(?:(?:[1-9][0-9]?|100) ){10}$")
 BLOCK_TIMEOUT = 1800  # seconds: a hang check for a whole build, not a timing
 WORDS = {"first", "last", "downloads", "unzip", "machine", "ci"}

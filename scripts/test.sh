@@ -14,5 +14,5 @@ git ls-files -z '*.py' | xargs -0 pyflakes3
 cmake --workflow --preset default
 cmake --workflow --preset sanitize
 cmake --workflow --preset windows
-scripts/run-readme.py
+PYTHONPATH=tests/wine scripts/run-readme.py
 timeout --verbose 1800 scripts/check-reproducible.sh  # a hang check: it takes about a minute

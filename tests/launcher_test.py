@@ -20,9 +20,7 @@ import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
-                                "cmake"))
-from wine_console import run_in_console  # noqa: E402
+from wine_console import run_in_console  # tests/wine, on PYTHONPATH
 
 HEADING_BEFORE = b"\xB1\xC6\xA7\xC7\xAB\x65..."
 HEADING_AFTER = b"\xA5\xD1\xA4\x70\xA8\xEC\xA4\x6A\xB1\xC6\xA7\xC7\xAB\xE1..."

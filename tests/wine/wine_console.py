@@ -1,7 +1,8 @@
 """Runs a Windows program under Wine in a console of its own, for what needs one (chcp, PAUSE).
 
 Wine's cmd has no console when its output is a file or a pipe, and chcp then fails; a
-pseudo-terminal gives it one. Imported by the README runner and the launcher's tests.
+pseudo-terminal gives it one. Imported by the README runner and the launcher's tests, which
+find it on PYTHONPATH.
 """
 import os
 import pty
