@@ -3,10 +3,12 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-static const char listing[] =
-    "\xB1\xC6\xA7\xC7\xAB\x65...\n"
-    "97 83 22 17 97 25 49 91 48 78 \n"
-    "\xA5\xD1\xA4\x70\xA8\xEC\xA4\x6A\xB1\xC6\xA7\xC7\xAB\xE1...\n"
+#include "headings.h"
+
+static const char listing[] = HEADING_BEFORE
+    "\n"
+    "97 83 22 17 97 25 49 91 48 78 \n" HEADING_AFTER
+    "\n"
     "17 22 25 48 49 78 83 91 97 97 \n";
 
 int main(void) {

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Runs every command README.md shows, as written, and checks what its sample runs print.
+"""Runs every command README.md and CONTRIBUTING.md show, as written, and checks what their sample
+runs print.
 
 How to run a block is read from its fence alone, ```LANGUAGE WORD...:
   sh         commands to type, one a line; each must exit 0
@@ -15,7 +16,7 @@ and the words:
   machine    installs on the machine itself: run only where no sortdemo package is installed
              already, so that the suite never removes or replaces one
   ci         the test commands: never run here, but together they must be what .ci/run runs
-The others run in the README's order. Every command gets standard input from /dev/null (bat
+The others run in the documents' order. Every command gets standard input from /dev/null (bat
 blocks a console whose keys are Enter) and a new, empty home folder; "first" blocks that install
 into that home must leave nothing there once the "last" blocks have run.
 """
@@ -32,14 +33,17 @@ from wine_console import run_in_console  # tests/wine, on PYTHONPATH
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PACKAGES = os.path.join(ROOT, "build", "packages")
 WINE_RUN = os.path.join(ROOT, "tests", "wine", "wine-run.sh")
-TEN_NUMBERS = re.compile(r"^(?:(?:[1-9][0-9]?|100) ){10}$")
+# A line of values, in the shape the tests' fixture gives: the values differ from run to run.
+with open(os.path.join(ROOT, "tests", "fixtures", "listing-line.regex")) as f:
+    VALUES_LINE = re.compile(f.readline().rstrip("\n"))
 BLOCK_TIMEOUT = 1800  # seconds: a hang check for a whole build, not a timing
 WORDS = {"first", "last", "downloads", "unzip", "machine", "ci"}
 
 
 class Block:
-    def __init__(self, info, line_number):
+    def __init__(self, info, document, line_number):
         self.language, *words = info.split() or [""]
+        self.where = f"{document}:{line_number}"
         self.words = {w.split("=")[0]: (w.split("=", 1) + [""])[1] for w in words}
         self.line_number = line_number
         self.lines = []
@@ -58,11 +62,13 @@ class Block:
         return samples
 
 
-def blocks(readme):
+def blocks(document):
+    with open(os.path.join(ROOT, document), encoding="utf-8") as f:
+        text = f.read()
     found, block = [], None
-    for number, line in enumerate(readme.splitlines(), 1):
+    for number, line in enumerate(text.splitlines(), 1):
         if block is None and line.startswith("```"):
-            block = Block(line[3:], number)
+            block = Block(line[3:], document, number)
         elif block is not None and line == "```":
             found.append(block)
             block = None
@@ -74,7 +80,7 @@ def blocks(readme):
 def matches(expected, actual):
     if len(expected) != len(actual):
         return False
-    return all(e == a or (TEN_NUMBERS.match(e) and TEN_NUMBERS.match(a))
+    return all(e == a or (VALUES_LINE.fullmatch(e) and VALUES_LINE.fullmatch(a))
                for e, a in zip(expected, actual))
 
 
@@ -134,7 +140,7 @@ class Runner:
         if "unzip" in block.words:
             archive = os.path.join(self.downloads, block.words["unzip"])
             if not os.path.isfile(archive):
-                self.fail(f"README.md:{block.line_number} unzips {block.words['unzip']}, "
+                self.fail(f"{block.where} unzips {block.words['unzip']}, "
                           "which the build did not make")
                 return None
             with zipfile.ZipFile(archive) as zipped:
@@ -143,7 +149,7 @@ class Runner:
         return self.downloads if "downloads" in block.words else ROOT
 
     def block(self, block):
-        where = f"README.md:{block.line_number}"
+        where = block.where
         if "machine" in block.words and not self.may_install:
             self.not_run.append(f"{where}: sortdemo is installed on this machine already")
             return
@@ -168,19 +174,18 @@ class Runner:
 
     def leave_the_machine_as_found(self):
         if self.may_install and sortdemo_package_installed():
-            self.fail("the README's commands left the sortdemo package installed")
+            self.fail("the documents' commands left the sortdemo package installed")
             sudo = [] if os.geteuid() == 0 else ["sudo"]
             subprocess.run([*sudo, "apt-get", "remove", "--yes", "-q", "sortdemo"],
                            stdin=subprocess.DEVNULL, check=False)
         left = [os.path.join(d, f) for d, _, files in os.walk(os.path.join(self.home, ".local"))
                 for f in files]
         if left:
-            self.fail("the README's remove commands left\n" + "\n".join(sorted(left)))
+            self.fail("the documents' remove commands left\n" + "\n".join(sorted(left)))
 
 
 def main():
-    with open(os.path.join(ROOT, "README.md"), encoding="utf-8") as f:
-        every_block = blocks(f.read())
+    every_block = blocks("README.md") + blocks("CONTRIBUTING.md")
     found = [b for b in every_block if b.language in ("sh", "console", "bat")]
     with open(os.path.join(ROOT, ".ci", "run"), encoding="utf-8") as f:
         # Its commands: the lines after the shebang that are not comments, `set` or `cd`.
@@ -194,16 +199,16 @@ def main():
     try:
         for block in every_block:
             if not block.language:
-                runner.fail(f"README.md:{block.line_number}: a fence that names no language")
+                runner.fail(f"{block.where}: a fence that names no language")
         for block in found:
             if set(block.words) - WORDS:
-                runner.fail(f"README.md:{block.line_number}: the fence's words "
+                runner.fail(f"{block.where}: the fence's words "
                             f"{sorted(set(block.words) - WORDS)} mean nothing here")
         if not any("first" in b.words for b in found):
-            runner.fail("no block of the README is marked `first`: nothing builds the program")
+            runner.fail("no block is marked `first`: nothing builds the program")
         ci = [b for b in found if "ci" in b.words]
         if [c for b in ci for c in b.commands()] != ci_commands:
-            runner.fail(f"the README's test commands are not what .ci/run runs {ci_commands}")
+            runner.fail(f"the test commands shown are not what .ci/run runs {ci_commands}")
         rank = lambda b: 0 if "first" in b.words else 2 if "last" in b.words else 1
         for block in sorted((b for b in found if b not in ci), key=rank):
             runner.block(block)
@@ -218,9 +223,9 @@ def main():
     commands = sum(len(b.commands()) for b in found if b.language != "console" and b not in ci)
     samples = sum(len(b.samples()) for b in found if b.language == "console")
     if runner.failures:
-        print(f"README: {runner.failures} failed", flush=True)
+        print(f"documents: {runner.failures} failed", flush=True)
         return 1
-    print(f"README: {commands} commands, {samples} samples, "
+    print(f"documents: {commands} commands, {samples} samples, "
           f"{len(runner.not_run)} blocks not run here", flush=True)
     return 0
 

@@ -1,14 +1,20 @@
 #!/usr/bin/env python3
 """Tests run-sortdemo.cmd, the launcher Windows users double-click, under Wine.
 
-  launcher_test.py PROGRAM_DIR WINE_RUN PREFIX
+  launcher_test.py PROGRAM_DIR STAND_IN FIXTURES_DIR WINE_RUN PREFIX
 
 PROGRAM_DIR holds sortdemo.exe and run-sortdemo.cmd, as the zip unpacks them. Each case copies
-the two into a folder whose name cmd may take apart, and starts the launcher both from inside
-that folder and by its full path from another, where a decoy chcp.cmd and a decoy sortdemo.exe
-wait in the current folder and on PATH. Each run must write the four lines, then cmd's PAUSE
-prompt, pass sortdemo's status on, and leave the console on the code page it found. Every run has
-a console of its own (a pseudo-terminal), so that chcp really reads and switches the code page.
+the launcher into a folder whose name cmd may take apart, with sortdemo.exe beside it, and starts
+it both from inside that folder and by its full path from another, where a decoy chcp.cmd and a
+decoy sortdemo.exe wait in the current folder and on PATH. Each run must write the four lines
+(as FIXTURES_DIR states their contract), then cmd's PAUSE prompt, pass sortdemo's status on, and
+leave the console on the code page it found. Every run has a console of its own (a
+pseudo-terminal), so that chcp really reads and switches the code page.
+
+STAND_IN, copied in as sortdemo.exe, shows what the launcher is for: it reports the console's
+code page while it runs, which must be 950 whatever the console was on before, and ends with a
+status of the test's choosing, which the launcher must pass on, also to a batch file that
+`call`s it and goes on.
 
 Wine's cmd drops a `%` from the folder name in `%~dp0`, which Windows' does not: `%` is not among
 the folder names here for that reason.
@@ -22,22 +28,24 @@ import tempfile
 
 from wine_console import run_in_console  # tests/wine, on PYTHONPATH
 
-HEADING_BEFORE = b"\xB1\xC6\xA7\xC7\xAB\x65..."
-HEADING_AFTER = b"\xA5\xD1\xA4\x70\xA8\xEC\xA4\x6A\xB1\xC6\xA7\xC7\xAB\xE1..."
-TEN_VALUES = re.compile(rb"((?:(?:[1-9][0-9]?|100) ){10})")
-FOUND_CODE_PAGE = 437  # what each run's console is set to before the launcher starts
 MAX_PATH = 260
 
-# Starts the launcher in a console that is on FOUND_CODE_PAGE, with standard output and error in
-# files, and reports its status and the console's code page after it. Everything in it comes
-# from the environment, so that this file stays ASCII whatever the folder's name.
+# Starts the launcher in a console on code page FOUND, through cmd /c as Explorer does or by
+# `call` from a batch file (HOW=call), with standard output and error in files, and reports its
+# status and the console's code page after it. Everything in it comes from the environment, so
+# that this file stays ASCII whatever the folder's name.
 DRIVER = r"""@echo off
-"%SystemRoot%\System32\chcp.com" {code_page} >nul
+"%SystemRoot%\System32\chcp.com" %FOUND% >nul
 set "PATH=%SEARCH_PATH%"
+if "%HOW%"=="call" goto call
 "%ComSpec%" %DELAYED% /c ""%LAUNCHER%"" >"%OUT%" 2>"%ERR%" <NUL
+goto report
+:call
+call "%LAUNCHER%" >"%OUT%" 2>"%ERR%" <NUL
+:report
 echo status=%errorlevel%
 "%SystemRoot%\System32\chcp.com"
-""".replace("\n", "\r\n").format(code_page=FOUND_CODE_PAGE)
+""".replace("\n", "\r\n")
 
 
 def windows_path(path):
@@ -52,8 +60,12 @@ def for_cmd_line(text):
 
 
 class Suite:
-    def __init__(self, program_dir, wine_run, prefix):
-        self.program_dir, self.wine_run, self.prefix = program_dir, wine_run, prefix
+    def __init__(self, program_dir, stand_in, fixtures, wine_run, prefix):
+        self.program_dir, self.stand_in = program_dir, stand_in
+        with open(os.path.join(fixtures, "headings.big5"), "rb") as f:
+            self.headings = f.read().split(b"\n")[:2]
+        with open(os.path.join(fixtures, "listing-line.regex"), "rb") as f:
+            self.values_line = re.compile(f.readline().rstrip(b"\n"))
         self.work = tempfile.mkdtemp(prefix="sortdemo-launcher-")
         self.env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all")
         self.passed = self.failed = 0
@@ -79,30 +91,38 @@ class Suite:
         with open(os.path.join(folder, "chcp.cmd"), "w", newline="") as f:
             f.write("@echo decoy chcp\r\n")
 
-    def folder(self, name, with_program=True):
+    def folder(self, name, program="sortdemo"):
+        """A folder with the launcher, and beside it sortdemo.exe, the stand-in as sortdemo.exe,
+        or (program None) nothing."""
         folder = os.path.join(self.work, "cases", name)
         os.makedirs(folder)
-        names = ["run-sortdemo.cmd"] + (["sortdemo.exe"] if with_program else [])
-        for file_name in names:
-            shutil.copy(os.path.join(self.program_dir, file_name), folder)
+        shutil.copy(os.path.join(self.program_dir, "run-sortdemo.cmd"), folder)
+        if program:
+            shutil.copy(os.path.join(self.program_dir, "sortdemo.exe") if program == "sortdemo"
+                        else self.stand_in, os.path.join(folder, "sortdemo.exe"))
         self.plant_decoy_chcp(folder)  # for a start from inside the folder
         return folder
 
-    def start(self, folder, from_inside, delayed=False, search_path=None):
-        """Starts the launcher in `folder`; returns its status, the console's code page after it,
-        its standard output and error, and what the console showed."""
+    def start(self, folder, from_inside=True, delayed=False, search_path=None, found=437,
+              how="cmd /c", status=0):
+        """Starts the launcher in `folder` on a console on code page `found`, with the stand-in
+        asked for `status`; returns its status, the console's code page after it, its standard
+        output and error, and what the console showed."""
         if from_inside:
             cwd, launcher = folder, "run-sortdemo.cmd"
         else:
             cwd = self.elsewhere
-            launcher = for_cmd_line(windows_path(os.path.join(folder, "run-sortdemo.cmd")))
+            launcher = windows_path(os.path.join(folder, "run-sortdemo.cmd"))
+            if how == "cmd /c":
+                launcher = for_cmd_line(launcher)
         out, err = os.path.join(self.work, "out"), os.path.join(self.work, "err")
         for stale in (out, err):
             if os.path.exists(stale):
                 os.remove(stale)
         env = dict(self.env, LAUNCHER=launcher, DELAYED="/v:on" if delayed else "",
                    SEARCH_PATH=windows_path(self.decoys) if search_path is None else search_path,
-                   OUT=windows_path(out), ERR=windows_path(err))
+                   OUT=windows_path(out), ERR=windows_path(err), FOUND=str(found),
+                   HOW="call" if how == "call" else "", STAND_IN_STATUS=str(status))
         _, shown = run_in_console(["cmd", "/c", windows_path(os.path.join(self.work,
                                                                           "driver.cmd"))],
                                   cwd, env, timeout=120)
@@ -120,24 +140,41 @@ class Suite:
             self.passed += 1
             print(f"ok   {case}", flush=True)
 
-    def expect_a_run(self, case, run):
+    def values(self, line):
+        """The values of `line` if it has the shape of a line of values, else None."""
+        return [int(v) for v in line.split()] if self.values_line.fullmatch(line) else None
+
+    def expect_a_run(self, case, run, found=437):
         status, code_page, out, err, shown = run
         problems = []
         lines = out.split(b"\r\n")
-        drawn = TEN_VALUES.fullmatch(lines[1]) if len(lines) == 5 else None
-        if not (drawn and lines[0] == HEADING_BEFORE and lines[2] == HEADING_AFTER and
-                lines[4] == self.prompt):
+        if not (len(lines) == 5 and [lines[0], lines[2]] == self.headings and
+                self.values(lines[1]) and lines[4] == self.prompt):
             problems.append(f"wrote {out!r}, not the four lines and then {self.prompt!r}")
-        else:
-            values = sorted(int(v) for v in drawn.group(1).split())
-            if lines[3] != b"".join(b"%d " % v for v in values):
-                problems.append(f"line 4 {lines[3]!r} is not line 2 sorted")
+        elif self.values(lines[3]) != sorted(self.values(lines[1])):
+            problems.append(f"line 4 {lines[3]!r} is not line 2 sorted")
         if status != 0:
             problems.append(f"ended with status {status}; the console showed {shown!r}")
         if err:
             problems.append(f"wrote {err!r} on standard error")
-        if code_page != FOUND_CODE_PAGE:
-            problems.append(f"left the console on code page {code_page}")
+        if code_page != found:
+            problems.append(f"left the console on code page {code_page}, not {found}")
+        self.check(case, problems)
+
+    def expect_the_stand_in(self, case, run, found, status, how):
+        got, code_page, out, err, shown = run
+        problems = []
+        if out != b"code page 950\r\n":
+            problems.append(f"the program beside it reported {out!r}, not code page 950")
+        # Wine 8's cmd gives a batch file that `call`s another 1 for any other status than 0 that
+        # the other ends with (`exit /b 3` included); Windows' gives the status itself.
+        accepted = {status, 1} if how == "call" and status else {status}
+        if got not in accepted:
+            problems.append(f"ended with status {got}, not {status}; the console showed {shown!r}")
+        if err:
+            problems.append(f"wrote {err!r} on standard error")
+        if code_page != found:
+            problems.append(f"left the console on code page {code_page}, not {found}")
         self.check(case, problems)
 
 
@@ -150,7 +187,7 @@ def long_name(work):
 
 
 def main():
-    suite = Suite(*sys.argv[1:4])
+    suite = Suite(*sys.argv[1:6])
     try:
         cases = [
             ("spaces", "sort demo 1.0", False),
@@ -173,15 +210,24 @@ def main():
             suite.expect_a_run(f"an empty PATH, started {'from inside' if from_inside else 'by path'}",
                                suite.start(folder, from_inside, search_path=""))
 
-        status, code_page, out, err, shown = suite.start(suite.folder("launcher alone", False),
-                                                         from_inside=True)
+        # What the launcher is for: code page 950 while the program runs, the console's own code
+        # page back afterwards, and the program's status passed on however it was started.
+        folder = suite.folder("stand-in", program="stand-in")
+        for found, how, status in ((437, "cmd /c", 0), (850, "cmd /c", 3), (65001, "cmd /c", 1),
+                                   (850, "call", 3)):
+            suite.expect_the_stand_in(
+                f"from code page {found}, started by {how}, the program ending with {status}",
+                suite.start(folder, from_inside=False, found=found, how=how, status=status),
+                found, status, how)
+
+        status, code_page, out, err, shown = suite.start(suite.folder("launcher alone", None))
         problems = []
         message, _, rest = out.partition(b"\r\n")
         if b"sortdemo.exe" not in message or rest != suite.prompt:
             problems.append(f"wrote {out!r}, not one line naming sortdemo.exe, then the prompt")
         if status in (0, None):
             problems.append(f"ended with status {status}")
-        if code_page != FOUND_CODE_PAGE:
+        if code_page != 437:
             problems.append(f"left the console on code page {code_page}")
         suite.check("without sortdemo.exe beside it", problems)
     finally:
