@@ -15,9 +15,10 @@ if defined found set "found=%found:.=%"
 if exist "%~dp0sortdemo.exe" (
   "%~dp0sortdemo.exe"
 ) else (
-  rem One line to say so, and a pause to read it by, before a double-clicked window closes; the
-  rem status is cmd's own for a program it cannot find.
-  echo 找不到 "%~dp0sortdemo.exe" / not found: unzip the whole folder.
+  rem What to do about it, in Chinese and in English, and a pause to read it by, before a
+  rem double-clicked window closes; the status is cmd's own for a program it cannot find.
+  echo 找不到 "%~dp0sortdemo.exe"：請把 run-sortdemo.cmd 和 sortdemo.exe 放在同一個資料夾。
+  echo Not found: keep run-sortdemo.cmd and sortdemo.exe in the same folder.
   pause
   call :restore
   exit /b 9009

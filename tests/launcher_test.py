@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Tests run-sortdemo.cmd, the launcher Windows users double-click, under Wine.
 
-  launcher_test.py PROGRAM_DIR STAND_IN FIXTURES_DIR WINE_RUN PREFIX
+  launcher_test.py PROGRAM_DIR STAND_INS FIXTURES_DIR WINE_RUN PREFIX
 
 PROGRAM_DIR holds sortdemo.exe and run-sortdemo.cmd, as the zip unpacks them. Each case copies
 the launcher into a folder whose name cmd may take apart, with sortdemo.exe beside it, and starts
@@ -11,10 +11,12 @@ decoy sortdemo.exe wait in the current folder and on PATH. Each run must write t
 leave the console on the code page it found. Every run has a console of its own (a
 pseudo-terminal), so that chcp really reads and switches the code page.
 
-STAND_IN, copied in as sortdemo.exe, shows what the launcher is for: it reports the console's
-code page while it runs, which must be 950 whatever the console was on before, and ends with a
-status of the test's choosing, which the launcher must pass on, also to a batch file that
-`call`s it and goes on.
+The stand-ins built in STAND_INS show what the launcher is for. stand_in_sortdemo.exe, copied in
+as sortdemo.exe, reports the console's code page while it runs, which must be 950 whatever the
+console was on before, and ends with a status of the test's choosing, which the launcher must
+pass on, also to a batch file that `call`s it and goes on. stand_in_chcp.exe, as the chcp.com of
+a Windows folder of its own, answers as a German Windows does ("Aktive Codepage: 850."), whose
+code page the launcher must still find and put back.
 
 Wine's cmd drops a `%` from the folder name in `%~dp0`, which Windows' does not: `%` is not among
 the folder names here for that reason.
@@ -35,8 +37,10 @@ MAX_PATH = 260
 # status and the console's code page after it. Everything in it comes from the environment, so
 # that this file stays ASCII whatever the folder's name.
 DRIVER = r"""@echo off
-"%SystemRoot%\System32\chcp.com" %FOUND% >nul
+set "real_chcp=%SystemRoot%\System32\chcp.com"
+"%real_chcp%" %FOUND% >nul
 set "PATH=%SEARCH_PATH%"
+if defined SYSTEM_ROOT set "SystemRoot=%SYSTEM_ROOT%"
 if "%HOW%"=="call" goto call
 "%ComSpec%" %DELAYED% /c ""%LAUNCHER%"" >"%OUT%" 2>"%ERR%" <NUL
 goto report
@@ -44,7 +48,7 @@ goto report
 call "%LAUNCHER%" >"%OUT%" 2>"%ERR%" <NUL
 :report
 echo status=%errorlevel%
-"%SystemRoot%\System32\chcp.com"
+"%real_chcp%"
 """.replace("\n", "\r\n")
 
 
@@ -60,8 +64,9 @@ def for_cmd_line(text):
 
 
 class Suite:
-    def __init__(self, program_dir, stand_in, fixtures, wine_run, prefix):
-        self.program_dir, self.stand_in = program_dir, stand_in
+    def __init__(self, program_dir, stand_ins, fixtures, wine_run, prefix):
+        self.program_dir = program_dir
+        self.stand_in = os.path.join(stand_ins, "stand_in_sortdemo.exe")
         with open(os.path.join(fixtures, "headings.big5"), "rb") as f:
             self.headings = f.read().split(b"\n")[:2]
         with open(os.path.join(fixtures, "listing-line.regex"), "rb") as f:
@@ -84,6 +89,11 @@ class Suite:
             self.plant_decoy_chcp(folder)
             hostname = os.path.join(prefix, "drive_c", "windows", "system32", "hostname.exe")
             shutil.copy(hostname, os.path.join(folder, "sortdemo.exe"))  # not sortdemo
+        # A Windows folder whose chcp speaks German; its System32 holds nothing else.
+        self.german_windows = os.path.join(self.work, "german-windows")
+        os.makedirs(os.path.join(self.german_windows, "System32"))
+        shutil.copy(os.path.join(stand_ins, "stand_in_chcp.exe"),
+                    os.path.join(self.german_windows, "System32", "chcp.com"))
 
     @staticmethod
     def plant_decoy_chcp(folder):
@@ -104,10 +114,11 @@ class Suite:
         return folder
 
     def start(self, folder, from_inside=True, delayed=False, search_path=None, found=437,
-              how="cmd /c", status=0):
+              how="cmd /c", status=0, system_root=None):
         """Starts the launcher in `folder` on a console on code page `found`, with the stand-in
-        asked for `status`; returns its status, the console's code page after it, its standard
-        output and error, and what the console showed."""
+        asked for `status` and SystemRoot set to `system_root` if given; returns its status, the
+        console's code page after it, its standard output and error, and what the console
+        showed."""
         if from_inside:
             cwd, launcher = folder, "run-sortdemo.cmd"
         else:
@@ -123,6 +134,8 @@ class Suite:
                    SEARCH_PATH=windows_path(self.decoys) if search_path is None else search_path,
                    OUT=windows_path(out), ERR=windows_path(err), FOUND=str(found),
                    HOW="call" if how == "call" else "", STAND_IN_STATUS=str(status))
+        if system_root:  # Wine's cmd takes a variable set empty for one that is defined
+            env["SYSTEM_ROOT"] = windows_path(system_root)
         _, shown = run_in_console(["cmd", "/c", windows_path(os.path.join(self.work,
                                                                           "driver.cmd"))],
                                   cwd, env, timeout=120)
@@ -219,12 +232,23 @@ def main():
                 f"from code page {found}, started by {how}, the program ending with {status}",
                 suite.start(folder, from_inside=False, found=found, how=how, status=status),
                 found, status, how)
+        # Wine gives every new process its own SystemRoot, so the launcher is `call`ed, in the
+        # driver's cmd, to see the German one; the cmd.exe that its `for /f` needs is on PATH.
+        suite.expect_the_stand_in(
+            "from code page 850, on a Windows whose chcp ends its message with a full stop",
+            suite.start(folder, found=850, how="call", system_root=suite.german_windows,
+                        search_path=r"C:\windows\system32"),
+            850, 0, "call")
 
         status, code_page, out, err, shown = suite.start(suite.folder("launcher alone", None))
         problems = []
-        message, _, rest = out.partition(b"\r\n")
-        if b"sortdemo.exe" not in message or rest != suite.prompt:
-            problems.append(f"wrote {out!r}, not one line naming sortdemo.exe, then the prompt")
+        lines = out.split(b"\r\n")
+        in_chinese, in_english = "找不到".encode("big5"), b"Not found"
+        if not (len(lines) == 3 and lines[0].startswith(in_chinese) and
+                lines[1].startswith(in_english) and b"sortdemo.exe" in lines[0] + lines[1] and
+                lines[2] == suite.prompt):
+            problems.append(f"wrote {out!r}, not what to do in Chinese and in English, then the "
+                            "prompt")
         if status in (0, None):
             problems.append(f"ended with status {status}")
         if code_page != 437:

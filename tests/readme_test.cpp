@@ -1,5 +1,6 @@
 // Checks the documents users read against the program: each walkthrough of the sort must be what
-// sort_ascending does to its sample run, and each package name must carry the project's version.
+// sort_ascending does to its sample run, each package name must carry the project's version, and
+// the facts readers act on (a command to type, a file to open, a count, a status) must hold.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +22,8 @@ using Values = std::array<int, value_count>;
 const std::string readme_md = SOURCE_DIR "/README.md";
 const std::string windows_readme = SOURCE_DIR "/packaging/windows/README.txt";
 const std::string man_page = SOURCE_DIR "/packaging/sortdemo.1";
+const std::string debian_copyright = SOURCE_DIR "/packaging/debian/copyright";
+const std::string debian_changelog = SOURCE_DIR "/packaging/debian/changelog";
 
 std::vector<std::string> lines_of(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -190,6 +193,79 @@ TEST(WindowsReadme, OpensInNotepadAsWritten) {
   for (const char* heading : {"排序前...", "由小到大排序後..."}) {
     EXPECT_NE(text.find(heading), std::string::npos) << "no heading " << heading;
   }
+}
+
+// The lines of a man page's section NAME, up to the next section.
+std::vector<std::string> man_section(const std::string& name) {
+  const std::vector<std::string> lines = lines_of(man_page);
+  auto line = std::find(lines.begin(), lines.end(), ".SH " + name);
+  std::vector<std::string> section;
+  if (line == lines.end()) return section;
+  for (++line; line != lines.end() && line->rfind(".SH ", 0) != 0; ++line) section.push_back(*line);
+  return section;
+}
+
+TEST(Documents, StateTheFactsReadersActOn) {
+  const std::string comparisons = std::to_string(value_count * (value_count - 1) / 2);
+  // Each line of the document that `picks` finds must match `says` whole, and there is one.
+  struct Fact {
+    std::string path;
+    std::string what;
+    std::string picks;
+    std::string says;
+  };
+  const std::vector<Fact> facts = {
+      {windows_readme, "certutil prints the SHA-256 that the .sha256 file holds",
+       "certutil -hashfile",
+       R"(\s*certutil -hashfile sortdemo-)" PROJECT_VERSION R"(-win32\.zip SHA256)"},
+      {readme_md, "the comparisons of the nine passes", "comparisons make",
+       ".*comparisons make " + comparisons + ",.*"},
+      {windows_readme, "the comparisons of the nine passes", "comparisons make",
+       ".*comparisons make " + comparisons + ",.*"},
+      {windows_readme, "the comparisons of the nine passes, in Chinese", "次比較",
+       ".*次比較，一共 " + comparisons + " 次.*"},
+      {man_page, "the shell that PAUSE is handed to", "/bin/", R"(\.BR /bin/sh ,)"},
+      {debian_copyright, "the copyright format", "^Format:",
+       "Format: https://www\\.debian\\.org/doc/packaging-manuals/copyright-format/1\\.0/"},
+      {debian_changelog, "the release this version is for", R"(^sortdemo \()",
+       R"(sortdemo \()" PROJECT_VERSION R"(\) unstable; urgency=medium)"},
+  };
+  for (const Fact& fact : facts) {
+    SCOPED_TRACE(fact.path + ": " + fact.what);
+    const std::regex picks(fact.picks);
+    const std::regex says(fact.says);
+    int picked = 0;
+    for (const std::string& line : lines_of(fact.path)) {
+      if (!std::regex_search(line, picks)) continue;
+      ++picked;
+      EXPECT_TRUE(std::regex_match(line, says)) << line;
+    }
+    EXPECT_GT(picked, 0) << "no line says it";
+  }
+}
+
+// A Windows user opens or runs only what the zip holds, or Windows' own command interpreter.
+TEST(WindowsReadme, NamesOnlyTheFilesUsersHave) {
+  static const std::regex file_name(R"([\w.-]+\.(cmd|exe|txt)\b)");
+  const std::vector<std::string> there = {"run-sortdemo.cmd", "sortdemo.exe", "README.txt",
+                                          "LICENSE.txt", "cmd.exe"};
+  for (const std::string& line : lines_of(windows_readme)) {
+    for (std::sregex_iterator name(line.begin(), line.end(), file_name), end; name != end; ++name) {
+      EXPECT_NE(std::find(there.begin(), there.end(), name->str()), there.end())
+          << name->str() << " in: " << line;
+    }
+  }
+}
+
+// The man page's synopsis and exit statuses are the program's: no options, and 0 or 1.
+TEST(ManPage, ShowsTheProgramsUsageAndStatuses) {
+  EXPECT_EQ(man_section("SYNOPSIS"), std::vector<std::string>{".B sortdemo"});
+  const std::vector<std::string> exit_status = man_section("EXIT STATUS");
+  std::vector<std::string> tags;
+  for (std::size_t i = 0; i + 1 < exit_status.size(); ++i) {
+    if (exit_status[i] == ".TP") tags.push_back(exit_status[i + 1]);
+  }
+  EXPECT_EQ(tags, (std::vector<std::string>{".B 0", ".B 1"}));
 }
 
 }  // namespace
