@@ -2,6 +2,8 @@
 """Runs every command README.md and CONTRIBUTING.md show, as written, and checks what their sample
 runs print.
 
+  run-readme.py [PROJECT_DIR]   the documents of PROJECT_DIR (by default, this project's)
+
 How to run a block is read from its fence alone, ```LANGUAGE WORD...:
   sh         commands to type, one a line; each must exit 0
   console    a sample: `$ command`, then what it prints; the output must match, except that a
@@ -30,11 +32,14 @@ import zipfile
 
 from wine_console import run_in_console  # tests/wine, on PYTHONPATH
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+# The project whose documents run: this one, or the one given (the runner's own tests give it
+# small projects with planted faults).
+ROOT = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else HERE
 PACKAGES = os.path.join(ROOT, "build", "packages")
-WINE_RUN = os.path.join(ROOT, "tests", "wine", "wine-run.sh")
+WINE_RUN = os.path.join(HERE, "tests", "wine", "wine-run.sh")
 # A line of values, in the shape the tests' fixture gives: the values differ from run to run.
-with open(os.path.join(ROOT, "tests", "fixtures", "listing-line.regex")) as f:
+with open(os.path.join(HERE, "tests", "fixtures", "listing-line.regex")) as f:
     VALUES_LINE = re.compile(f.readline().rstrip("\n"))
 BLOCK_TIMEOUT = 1800  # seconds: a hang check for a whole build, not a timing
 WORDS = {"first", "last", "downloads", "unzip", "machine", "ci"}
@@ -63,6 +68,8 @@ class Block:
 
 
 def blocks(document):
+    if not os.path.exists(os.path.join(ROOT, document)):
+        return []
     with open(os.path.join(ROOT, document), encoding="utf-8") as f:
         text = f.read()
     found, block = [], None
@@ -107,14 +114,14 @@ class Runner:
         print(f"FAIL: {message}", flush=True)
         self.failures += 1
 
-    def run(self, command, cwd):
+    def run(self, command, cwd, where):
         print(f"+ {command}", flush=True)
         result = subprocess.run(["bash", "-c", command], cwd=cwd, env=self.env,
                                 stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                 stderr=subprocess.STDOUT, timeout=BLOCK_TIMEOUT)
         output = result.stdout.decode("utf-8", "replace")
         if result.returncode != 0:
-            self.fail(f"`{command}` exited {result.returncode}:\n{output}")
+            self.fail(f"`{command}` ({where}) exited {result.returncode}:\n{output}")
         return output
 
     def run_in_windows_console(self, commands, cwd):
@@ -162,10 +169,10 @@ class Runner:
             return
         if block.language == "sh":
             for command in block.commands():
-                self.run(command, cwd)
+                self.run(command, cwd, where)
         elif block.language == "console":
             for command, expected in block.samples():
-                actual = self.run(command, cwd).splitlines()
+                actual = self.run(command, cwd, where).splitlines()
                 if not matches(expected, actual):
                     self.fail(f"`{command}` ({where}) printed\n" + "\n".join(actual) +
                               "\ninstead of\n" + "\n".join(expected))
@@ -214,8 +221,9 @@ def main():
             runner.block(block)
         runner.leave_the_machine_as_found()
     finally:
-        subprocess.run([WINE_RUN, os.path.join(home, ".wine"), "--stop"],
-                       stdin=subprocess.DEVNULL, env=runner.env, check=False)
+        if os.path.isdir(os.path.join(home, ".wine")):
+            subprocess.run([WINE_RUN, os.path.join(home, ".wine"), "--stop"],
+                           stdin=subprocess.DEVNULL, env=runner.env, check=False)
         shutil.rmtree(home, ignore_errors=True)
 
     for reason in runner.not_run:

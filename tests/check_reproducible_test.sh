@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Tests scripts/check-reproducible.sh on commits that each plant one fault in a clone of this
+# one: it must fail on each and name what the fault touched.
+#   tests/check_reproducible_test.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+git clone -q . "$work/project"
+cd "$work/project"
+base=$(git rev-parse HEAD)
+
+failed=0
+# plant WHAT EXPECTED FILE SED_SCRIPT: commits the edit on top of this commit, runs the check.
+plant() {
+  local what=$1 expected=$2 file=$3 script=$4
+  git checkout -q --detach "$base"
+  sed -i "$script" "$file"
+  git -c user.name=test -c user.email=test@example.org commit -q -a -m "plant: $what"
+  if scripts/check-reproducible.sh >"$work/log" 2>&1; then
+    echo "FAIL $what: check-reproducible.sh passed"
+    failed=$((failed + 1))
+  elif ! grep -q -F -e "$expected" "$work/log"; then
+    echo "FAIL $what: check-reproducible.sh did not say '$expected':"
+    cat "$work/log"
+    failed=$((failed + 1))
+  else
+    echo "ok   $what"
+  fi
+}
+
+# The hour in the builder's own time zone, in the zip's README: only the zip may differ.
+# shellcheck disable=SC2016 # CMake expands these, not the shell
+plant "the builder's time zone in the zip" "  build/packages/sortdemo-1.0-win32.zip" \
+  cmake/windows_package.cmake \
+  '/^configure_file(packaging\/windows\/README.txt/a string(TIMESTAMP hour "%H")\nfile(APPEND ${PROJECT_BINARY_DIR}/README.txt "${hour}\\r\\n")'
+# Packages that take the commit's time even where a packager gives one of their own.
+plant "SOURCE_DATE_EPOCH ignored" "with SOURCE_DATE_EPOCH=946684800 the packages hold the times" \
+  cmake/cpack_config.cmake 's/^if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})/if(TRUE)/'
+
+[ "$failed" -eq 0 ]
