@@ -37,6 +37,6 @@ plant "the builder's time zone in the zip" "  build/packages/sortdemo-1.0-win32.
   '/^configure_file(packaging\/windows\/README.txt/a string(TIMESTAMP hour "%H")\nfile(APPEND ${PROJECT_BINARY_DIR}/README.txt "${hour}\\r\\n")'
 # Packages that take the commit's time even where a packager gives one of their own.
 plant "SOURCE_DATE_EPOCH ignored" "with SOURCE_DATE_EPOCH=946684800 the packages hold the times" \
-  cmake/cpack_config.cmake 's/^if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})/if(TRUE)/'
+  cmake/cpack_config.cmake 's/^if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})/if(DEFINED CPACK_SORTDEMO_SOURCE_DIR)/'
 
 [ "$failed" -eq 0 ]
