@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds sortdemo and runs its whole test suite: formatting and linters, Linux, sanitizers,
-# Windows under Wine, then every command the README shows, and two builds of the last commit
-# compared.
+# Windows under Wine, then every command the documents show, and two builds of the last commit
+# compared, the check that compares them tested too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,3 +16,4 @@ cmake --workflow --preset sanitize
 cmake --workflow --preset windows
 PYTHONPATH=tests/wine scripts/run-readme.py
 timeout --verbose 1800 scripts/check-reproducible.sh  # a hang check: it takes about a minute
+timeout --verbose 1800 tests/check_reproducible_test.sh  # the same check on planted faults

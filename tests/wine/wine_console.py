@@ -30,13 +30,23 @@ def run_in_console(argv, cwd, env, timeout=600):
     while status is None:
         if time.monotonic() > deadline:
             os.kill(pid, 9)
-        if select.select([terminal], [], [], 0.1)[0]:
-            try:
-                shown += os.read(terminal, 65536)
-            except OSError:  # the console is gone with its program
-                pass
+        shown += read_ready(terminal, 0.1)
         done, wait_status = os.waitpid(pid, os.WNOHANG)
         if done:
             status = os.waitstatus_to_exitcode(wait_status)
+    # What the program wrote just before it ended may still wait in the terminal: on a busy
+    # machine it can end between two reads above.
+    while (more := read_ready(terminal, 0)):
+        shown += more
     os.close(terminal)
     return status, shown.decode("latin-1")
+
+
+def read_ready(terminal, wait):
+    """What the terminal has to read within `wait` seconds; nothing once its program is gone."""
+    if not select.select([terminal], [], [], wait)[0]:
+        return b""
+    try:
+        return os.read(terminal, 65536)
+    except OSError:  # the console is gone with its program
+        return b""
