@@ -50,7 +50,6 @@ class Block:
         self.language, *words = info.split() or [""]
         self.where = f"{document}:{line_number}"
         self.words = {w.split("=")[0]: (w.split("=", 1) + [""])[1] for w in words}
-        self.line_number = line_number
         self.lines = []
 
     def commands(self):
