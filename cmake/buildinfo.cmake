@@ -35,13 +35,43 @@ string(REGEX MATCHALL "=> [^ ]*/lib(archive|z)\\.so[^ ]*" libraries "${libraries
 list(TRANSFORM libraries REPLACE "^=> " "")
 list(APPEND files ${libraries})
 
+# A file that no package provides is recorded by its path, and by the version it gives where it
+# is a program that tells one, so that the record still says what a rebuild must bring.
 set(CPACK_SORTDEMO_TOOLCHAIN "")
+set(CPACK_SORTDEMO_UNPACKAGED "")
 foreach(file IN LISTS files)
-  debian_package_field_of(${file} "\${Package} (= \${Version})" entry)
-  list(APPEND CPACK_SORTDEMO_TOOLCHAIN "${entry}")
+  debian_package_fields(${file} "\${Package} (= \${Version})" entries)
+  if(entries)
+    list(APPEND CPACK_SORTDEMO_TOOLCHAIN ${entries})
+    continue()
+  endif()
+  file(REAL_PATH ${file} file)
+  set(version "")
+  if(NOT file MATCHES "\\.(so|a)(\\.|$)")  # libraries tell nothing
+    execute_process(COMMAND ${file} --version INPUT_FILE /dev/null TIMEOUT 10
+      OUTPUT_VARIABLE version RESULT_VARIABLE failed ERROR_QUIET)
+    if(failed)
+      set(version "")
+    endif()
+    string(REGEX REPLACE "\n.*" "" version "${version}")
+    string(REPLACE ";" "," version "${version}")  # a list's separator in CMake
+    string(STRIP "${version}" version)
+  endif()
+  if(version)
+    list(APPEND CPACK_SORTDEMO_UNPACKAGED "${file} (${version})")
+  else()
+    list(APPEND CPACK_SORTDEMO_UNPACKAGED "${file}")
+  endif()
 endforeach()
 list(SORT CPACK_SORTDEMO_TOOLCHAIN)
 list(REMOVE_DUPLICATES CPACK_SORTDEMO_TOOLCHAIN)
+list(SORT CPACK_SORTDEMO_UNPACKAGED)
+list(REMOVE_DUPLICATES CPACK_SORTDEMO_UNPACKAGED)
+if(CPACK_SORTDEMO_UNPACKAGED)
+  list(JOIN CPACK_SORTDEMO_UNPACKAGED "\n  " unpackaged)
+  message(WARNING "No Debian package provides these files of the build, so its record names them "
+    "by path alone, and a rebuild from the record must find them some other way:\n  ${unpackaged}")
+endif()
 
 file(STRINGS /etc/os-release release REGEX "^PRETTY_NAME=")
 string(REGEX REPLACE "^PRETTY_NAME=\"?([^\"]*)\"?$" "\\1" release "${release}")

@@ -47,9 +47,16 @@ expect_buildinfo() {
   local record=$packages/sortdemo-$version.buildinfo owner listed
   expect_file "$record"
   expect_checksum "$record"
-  owner=$(dpkg-query --search "$(realpath "$(command -v "$1")")" | sed 's/: .*//')
+  # dpkg's answer has a line of owners, "PACKAGE[, PACKAGE]: PATH", after any of diversions.
+  owner=$(dpkg-query --search "$(realpath "$(command -v "$1")")" | grep -v 'diversion ' |
+    sed 's/: .*//; s/, .*//')
   listed=$(dpkg-query -W -f='${Package} (= ${Version})' "$owner")
   grep -q -x -F " $listed" "$record" || fail "$record does not list $listed"
+  # CI builds on a clean Debian machine, where every file of the toolchain is a package's: a file
+  # named by path there is one whose package the record lost.
+  if [ -n "${CI:-}" ] && grep -q '^Unpackaged-Build-Files:' "$record"; then
+    fail "$record names files by path that a clean Debian machine has from its packages"
+  fi
 }
 
 # Each package named as users will look for it, or nothing else can be checked.

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# A build whose Ninja no Debian package provides (one from pip or a tarball, say) configures,
+# builds and packs, says at configure time which file it could not name, and records it by path.
+#   unpackaged_tool_test.sh SOURCE_DIR WORK_DIR
+set -euo pipefail
+source=$1 work=$2
+
+rm -rf "$work"
+mkdir -p "$work/tools"
+cp "$(command -v ninja)" "$work/tools/ninja"
+ninja=$(realpath "$work/tools/ninja")
+
+cmake -S "$source" -B "$work/build" -G Ninja -DCMAKE_MAKE_PROGRAM="$ninja" \
+  -DCMAKE_BUILD_TYPE=Release -DSORTDEMO_BUILD_TESTS=OFF >"$work/configure.log" 2>&1 ||
+  { cat "$work/configure.log"; echo "FAIL: the configuration stopped" >&2; exit 1; }
+grep -q -F "  $ninja" "$work/configure.log" ||
+  { cat "$work/configure.log"; echo "FAIL: the configuration did not name $ninja" >&2; exit 1; }
+cmake --build "$work/build" >/dev/null
+(cd "$work/build" && cpack -G TGZ -B "$work/packages" >/dev/null)
+
+record=$(echo "$work"/packages/sortdemo-*.buildinfo)
+entry=" $ninja ($("$ninja" --version))"
+sed -n '/^Unpackaged-Build-Files:/,/^[^ ]/p' "$record" | grep -q -x -F -- "$entry" ||
+  { cat "$record"; echo "FAIL: $record does not name $ninja by path and version" >&2; exit 1; }
+rm -rf "$work"
