@@ -17,8 +17,8 @@ if exist "%~dp0sortdemo.exe" (
 ) else (
   rem What to do about it, in Chinese and in English, and a pause to read it by, before a
   rem double-clicked window closes; the status is cmd's own for a program it cannot find.
-  echo 找不到 "%~dp0sortdemo.exe"：請解壓縮整個資料夾，讓 run-sortdemo.cmd 和 sortdemo.exe 放在一起。
-  echo Not found: unzip the whole folder, and keep run-sortdemo.cmd beside sortdemo.exe.
+  echo 找不到 "%~dp0sortdemo.exe"：請先將壓縮檔全部解壓縮，再從解壓縮出來的資料夾執行 run-sortdemo.cmd。
+  echo Not found: sortdemo.exe. Extract all of the zip and run it from the new folder.
   pause
   call :restore
   exit /b 9009

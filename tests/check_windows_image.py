@@ -3,11 +3,16 @@
 
   check_windows_image.py runs-on-xp IMAGE CC [--stripped]
   check_windows_image.py version-info IMAGE VERSION
+  check_windows_image.py clock-past-2038 IMAGE
 
 runs-on-xp: a 32-bit x86 console program within 24 KiB that a stock Windows XP or later runs: it
 imports only KERNEL32.dll and msvcrt.dll, and from KERNEL32.dll only what XP's <windows.h>, as
 the compiler CC (C or C++) has it, declares; it asks for no subsystem newer than XP's 5.1; with --stripped
 it carries no symbol table.
+
+clock-past-2038: the program reads the clock through msvcrt.dll's _time64, never through its
+32-bit time (or _time32), whose range ends on 2038-01-19 UTC: past that, it fails with -1 and
+every run would be seeded alike.
 
 version-info: Explorer's Details tab. The VS_VERSIONINFO resource gives VERSION (padded to four
 parts) as the file and product version, in the fixed part and in two string tables, English
@@ -21,8 +26,11 @@ import sys
 import tempfile
 
 SIZE_LIMIT = 24 * 1024  # no room for iostreams and their locale machinery
-COPYRIGHT = "Copyright (c) 2026 The sortdemo developers. MIT licence."
-TABLES = {"040904B0": "English", "040404B0": "Traditional Chinese"}
+# Each string table in its own language: its language's name, and its copyright line.
+TABLES = {
+    "040904B0": ("English", "Copyright (c) 2026 The sortdemo developers. MIT licence."),
+    "040404B0": ("Traditional Chinese", "Copyright (c) 2026 The sortdemo developers。採用 MIT 授權。"),
+}
 RT_VERSION = 16
 
 
@@ -134,6 +142,16 @@ def runs_on_xp(path, compiler, stripped):
     return problems
 
 
+def clock_past_2038(path):
+    imports = {name.lower(): functions for name, functions in Image(path).imports().items()}
+    msvcrt = imports.get("msvcrt.dll", [])
+    problems = [f"reads the clock through msvcrt.dll's 32-bit {name}, which ends in 2038"
+                for name in ("time", "_time32") if name in msvcrt]
+    if "_time64" not in msvcrt:
+        problems.append("does not import _time64 from msvcrt.dll")
+    return problems
+
+
 def node(data, at):
     """(key, value bytes, children, end) of the version structure at `at`: its length, the
     length of its value, its type, its key in UTF-16 up to a NUL, then value and children, each
@@ -174,12 +192,12 @@ def version_info(path, version):
               for key, _, table, _ in blocks.get("StringFileInfo", [])}
     if set(tables) != set(TABLES):
         problems.append(f"the string tables are {sorted(tables)}, not {sorted(TABLES)}")
-    for code, language in TABLES.items():
+    for code, (language, copyright_line) in TABLES.items():
         strings = tables.get(code, {})
         for name, want in (("FileVersion", expected_version),
                            ("ProductVersion", expected_version),
                            ("ProductName", "sortdemo"), ("InternalName", "sortdemo"),
-                           ("OriginalFilename", "sortdemo.exe"), ("LegalCopyright", COPYRIGHT)):
+                           ("OriginalFilename", "sortdemo.exe"), ("LegalCopyright", copyright_line)):
             if strings.get(name) != want:
                 problems.append(f"{language} {name} is {strings.get(name)!r}, not {want!r}")
         description = strings.get("FileDescription", "")
@@ -196,11 +214,13 @@ def version_info(path, version):
 
 
 def main():
-    check, path, argument = sys.argv[1:4]
+    check, path, argument = (sys.argv[1:4] + [""])[:3]
     if check == "runs-on-xp":
         problems = runs_on_xp(path, argument, "--stripped" in sys.argv[4:])
     elif check == "version-info":
         problems = version_info(path, argument)
+    elif check == "clock-past-2038":
+        problems = clock_past_2038(path)
     else:
         raise SystemExit(f"check_windows_image.py: unknown check {check!r}")
     for problem in problems:

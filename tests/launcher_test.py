@@ -250,6 +250,8 @@ def main():
                 lines[2] == suite.prompt):
             problems.append(f"wrote {out!r}, not what to do in Chinese and in English, then the "
                             "prompt")
+        elif len(lines[1]) > 79:  # the 80th column of a console wraps a full stop of its own
+            problems.append(f"its English line is {len(lines[1])} characters, more than 79")
         if status in (0, None):
             problems.append(f"ended with status {status}")
         if code_page != 437:

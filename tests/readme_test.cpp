@@ -24,6 +24,7 @@ const std::string windows_readme = SOURCE_DIR "/packaging/windows/README.txt";
 const std::string man_page = SOURCE_DIR "/packaging/sortdemo.1";
 const std::string debian_copyright = SOURCE_DIR "/packaging/debian/copyright";
 const std::string debian_changelog = SOURCE_DIR "/packaging/debian/changelog";
+const std::string windows_words = SOURCE_DIR "/tests/fixtures/windows-words.txt";
 
 std::vector<std::string> lines_of(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -253,6 +254,74 @@ TEST(WindowsReadme, NamesOnlyTheFilesUsersHave) {
     for (std::sregex_iterator name(line.begin(), line.end(), file_name), end; name != end; ++name) {
       EXPECT_NE(std::find(there.begin(), there.end(), name->str()), there.end())
           << name->str() << " in: " << line;
+    }
+  }
+}
+
+// What stands between `open` and `close` in `text`, each time.
+std::vector<std::string> quoted(const std::string& text, const std::string& open,
+                                const std::string& close) {
+  std::vector<std::string> found;
+  for (std::size_t at = text.find(open); at != std::string::npos; at = text.find(open, at)) {
+    const std::size_t end = text.find(close, at + open.size());
+    if (end == std::string::npos) break;
+    found.push_back(text.substr(at + open.size(), end - at - open.size()));
+    at = end + close.size();
+  }
+  return found;
+}
+
+// A teacher looks for the windows, tabs and buttons README.txt names by the words Windows shows:
+// each of the fixture's words is quoted in its language's part, and every word quoted there that
+// is not the program's own is one of them. Quotes may wrap: Chinese lines join with nothing
+// between them, English ones with a space.
+TEST(WindowsReadme, NamesWindowsOwnWords) {
+  std::vector<std::string> chinese_words;
+  std::vector<std::string> english_words;
+  for (const std::string& line : lines_of(windows_words)) {
+    const std::size_t tab = line.find('\t');
+    if (line.empty() || line[0] == '#' || tab == std::string::npos) continue;
+    chinese_words.push_back(line.substr(0, tab));
+    english_words.push_back(line.substr(tab + 1));
+  }
+  ASSERT_FALSE(chinese_words.empty()) << "no words in " << windows_words;
+  std::string chinese;
+  std::string english;
+  bool in_english = false;
+  for (const std::string& line : lines_of(windows_readme)) {
+    if (line == "English") in_english = true;
+    const std::size_t text = line.find_first_not_of(' ');
+    if (text == std::string::npos) continue;
+    if (in_english) {
+      english += " " + line.substr(text);
+    } else {
+      chinese += line.substr(text);
+    }
+  }
+  struct Part {
+    std::string name;
+    std::string text;
+    std::string open;
+    std::string close;
+    const std::vector<std::string>& words;
+    std::vector<std::string> the_programs_own;
+  };
+  for (const Part& part : std::vector<Part>{
+           {"Chinese", chinese, "「", "」", chinese_words, {"排序前...", "由小到大排序後...", "|"}},
+           {"English", english, "\"", "\"", english_words,
+            {"before sorting...", "after sorting from small to large..."}}}) {
+    SCOPED_TRACE(windows_readme + ", the " + part.name + " part, against " + windows_words);
+    const std::vector<std::string> found = quoted(part.text, part.open, part.close);
+    for (const std::string& word : found) {
+      const bool known =
+          std::find(part.words.begin(), part.words.end(), word) != part.words.end() ||
+          std::find(part.the_programs_own.begin(), part.the_programs_own.end(), word) !=
+              part.the_programs_own.end();
+      EXPECT_TRUE(known) << part.open << word << part.close << " is no word of Windows' listed";
+    }
+    for (const std::string& word : part.words) {
+      EXPECT_NE(std::find(found.begin(), found.end(), word), found.end())
+          << part.open << word << part.close << " is never named";
     }
   }
 }
