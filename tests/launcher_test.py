@@ -67,6 +67,7 @@ class Suite:
     def __init__(self, program_dir, stand_ins, fixtures, wine_run, prefix):
         self.program_dir = program_dir
         self.stand_in = os.path.join(stand_ins, "stand_in_sortdemo.exe")
+        self.fixtures = fixtures
         with open(os.path.join(fixtures, "headings.big5"), "rb") as f:
             self.headings = f.read().split(b"\n")[:2]
         with open(os.path.join(fixtures, "listing-line.regex"), "rb") as f:
@@ -163,7 +164,8 @@ class Suite:
         lines = out.split(b"\r\n")
         if not (len(lines) == 5 and [lines[0], lines[2]] == self.headings and
                 self.values(lines[1]) and lines[4] == self.prompt):
-            problems.append(f"wrote {out!r}, not the four lines and then {self.prompt!r}")
+            problems.append(f"wrote {out!r}, not the four lines of {self.fixtures}'s contract "
+                            f"and then {self.prompt!r}")
         elif self.values(lines[3]) != sorted(self.values(lines[1])):
             problems.append(f"line 4 {lines[3]!r} is not line 2 sorted")
         if status != 0:

@@ -2,10 +2,12 @@
 // sort_ascending does to its sample run, each package name must carry the project's version, and
 // the facts readers act on (a command to type, a file to open, a count, a status) must hold.
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdio>
 #include <fstream>
 #include <optional>
 #include <regex>
@@ -25,12 +27,53 @@ const std::string man_page = SOURCE_DIR "/packaging/sortdemo.1";
 const std::string debian_copyright = SOURCE_DIR "/packaging/debian/copyright";
 const std::string debian_changelog = SOURCE_DIR "/packaging/debian/changelog";
 const std::string windows_words = SOURCE_DIR "/tests/fixtures/windows-words.txt";
+const std::string headings_fixture = SOURCE_DIR "/tests/fixtures/headings.big5";
 
 std::vector<std::string> lines_of(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
+}
+
+std::string utf8_of_big5(std::string big5) {
+  std::string utf8(big5.size() * 2, '\0');
+  iconv_t big5_to_utf8 = iconv_open("UTF-8", "BIG5");
+  char* in = big5.data();
+  char* out = utf8.data();
+  std::size_t in_left = big5.size();
+  std::size_t out_left = utf8.size();
+  if (iconv(big5_to_utf8, &in, &in_left, &out, &out_left) == static_cast<std::size_t>(-1)) {
+    ADD_FAILURE() << "not Big5: " << big5;
+  }
+  iconv_close(big5_to_utf8);
+  utf8.resize(utf8.size() - out_left);
+  return utf8;
+}
+
+// The two headings the program writes (lines 1 and 3 of a run), in the UTF-8 that the documents
+// are written in: every place that shows them is checked against the program itself, the
+// contract's fixture included, so that a heading changed in the source names each stale place.
+const std::vector<std::string>& headings() {
+  static const std::vector<std::string> written = [] {
+    std::vector<std::string> lines;
+    if (std::FILE* run = popen("'" SORTDEMO_PROGRAM "' </dev/null 2>/dev/null", "r")) {
+      std::string out;
+      char buffer[256];
+      for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, run)) > 0;) {
+        out.append(buffer, got);
+      }
+      pclose(run);
+      std::istringstream listing(out);
+      for (std::string line; std::getline(listing, line);) lines.push_back(utf8_of_big5(line));
+    }
+    if (lines.size() < 4) {
+      ADD_FAILURE() << SORTDEMO_PROGRAM " did not write its four lines";
+      return std::vector<std::string>{"", ""};
+    }
+    return std::vector<std::string>{lines[0], lines[2]};
+  }();
+  return written;
 }
 
 // Columns a line takes in a terminal or Notepad: a character of three or more bytes in UTF-8 (all
@@ -191,8 +234,100 @@ TEST(WindowsReadme, OpensInNotepadAsWritten) {
         << "line " << number + 1 << " ends in CR LF here; the build writes those";
     text += lines[number] + "\n";
   }
-  for (const char* heading : {"排序前...", "由小到大排序後..."}) {
-    EXPECT_NE(text.find(heading), std::string::npos) << "no heading " << heading;
+  for (const std::string& heading : headings()) {
+    EXPECT_NE(text.find(heading), std::string::npos)
+        << "no heading " << heading << " (" << headings_fixture << ")";
+  }
+}
+
+// Where a reader sees a heading: a run of Chinese characters that ends in "...", the only shape
+// the headings have, found in each file that shows them or speaks of them, also where a line
+// wraps inside it (Chinese lines wrap with nothing between the two parts). Each must be one of
+// the program's, as the fixture holds them; a file meant to show both shows both; and the byte
+// count of the floor benchmark's listing is the one its headings give.
+TEST(Documents, ShowTheHeadingsAsTheProgramWritesThem) {
+  const std::vector<std::string> fixture = lines_of(headings_fixture);
+  for (std::size_t number = 0; number < headings().size(); ++number) {
+    const std::string held = number < fixture.size() ? utf8_of_big5(fixture[number]) : "";
+    EXPECT_EQ(held, headings()[number])
+        << headings_fixture << ":" << number + 1 << ": the contract's heading is not the "
+        << "program's (src/main.cpp)";
+  }
+  const auto is_chinese = [](const std::string& text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    return at + 2 < text.size() && lead >= 0xE4 && lead <= 0xE9;  // U+4000 to U+9FFF
+  };
+  struct Shown {
+    std::string path;
+    bool shows_both;
+  };
+  for (const Shown& file : std::vector<Shown>{{readme_md, true},
+                                              {windows_readme, true},
+                                              {SOURCE_DIR "/src/main.cpp", true},
+                                              {SOURCE_DIR "/CONTRIBUTING.md", false},
+                                              {man_page, false},
+                                              {SOURCE_DIR "/bench/README.md", false}}) {
+    // The file's text with its wrapped Chinese joined, and the line each byte of it stands on.
+    std::string text;
+    std::vector<std::size_t> line_of;
+    const std::vector<std::string> lines = lines_of(file.path);
+    for (std::size_t number = 0; number < lines.size(); ++number) {
+      std::string line = lines[number];
+      const std::size_t start = line.find_first_not_of(' ');
+      const bool wraps = !text.empty() && start != std::string::npos && text.size() >= 3 &&
+                         is_chinese(text, text.size() - 3) && is_chinese(line, start);
+      if (wraps) {
+        line = line.substr(start);
+      } else if (number > 0) {
+        text += '\n';
+        line_of.push_back(number);
+      }
+      text += line;
+      line_of.insert(line_of.end(), line.size(), number + 1);
+    }
+    std::vector<std::string> found;
+    for (std::size_t dots = text.find("..."); dots != std::string::npos;
+         dots = text.find("...", dots + 1)) {
+      std::size_t begin = dots;
+      while (begin >= 3 && is_chinese(text, begin - 3)) begin -= 3;
+      if (begin == dots) continue;
+      const std::string heading = text.substr(begin, dots + 3 - begin);
+      found.push_back(heading);
+      EXPECT_NE(std::find(headings().begin(), headings().end(), heading), headings().end())
+          << file.path << ":" << line_of[begin] << ": shows the heading " << heading
+          << ", which the program does not write: its headings are " << headings()[0] << " and "
+          << headings()[1] << ", as " << headings_fixture << " should hold them";
+    }
+    if (!file.shows_both) continue;
+    for (const std::string& heading : headings()) {
+      EXPECT_NE(std::find(found.begin(), found.end(), heading), found.end())
+          << file.path << " never shows the heading " << heading << " (" << headings_fixture << ")";
+    }
+  }
+
+  // The floor writes the headings' bytes and the sample's two lines of values, each with its line
+  // end; its source and the benchmarks' README say how many bytes that is.
+  const std::string floor_c = SOURCE_DIR "/bench/floor.c";
+  std::size_t listing = 0;
+  for (const std::string& heading : lines_of(headings_fixture)) listing += heading.size() + 1;
+  static const std::regex values_literal(R"re("((?:[0-9]+ ){10})\\n")re");
+  for (const std::string& line : lines_of(floor_c)) {
+    std::smatch match;
+    if (std::regex_search(line, match, values_literal)) listing += match[1].str().size() + 1;
+  }
+  static const std::regex byte_count(R"(the same ([0-9]+) bytes)");
+  for (const std::string& path : {floor_c, std::string(SOURCE_DIR "/bench/README.md")}) {
+    const std::vector<std::string> lines = lines_of(path);
+    int stated = 0;
+    for (std::size_t number = 0; number < lines.size(); ++number) {
+      std::smatch match;
+      if (!std::regex_search(lines[number], match, byte_count)) continue;
+      ++stated;
+      EXPECT_EQ(match[1].str(), std::to_string(listing))
+          << path << ":" << number + 1 << ": the listing with the headings of " << headings_fixture
+          << " is " << listing << " bytes";
+    }
+    EXPECT_GT(stated, 0) << path << " does not say how many bytes the floor writes";
   }
 }
 
@@ -285,17 +420,17 @@ TEST(WindowsReadme, NamesWindowsOwnWords) {
     english_words.push_back(line.substr(tab + 1));
   }
   ASSERT_FALSE(chinese_words.empty()) << "no words in " << windows_words;
-  std::string chinese;
-  std::string english;
+  std::string chinese_part;
+  std::string english_part;
   bool in_english = false;
   for (const std::string& line : lines_of(windows_readme)) {
     if (line == "English") in_english = true;
     const std::size_t text = line.find_first_not_of(' ');
     if (text == std::string::npos) continue;
     if (in_english) {
-      english += " " + line.substr(text);
+      english_part += " " + line.substr(text);
     } else {
-      chinese += line.substr(text);
+      chinese_part += line.substr(text);
     }
   }
   struct Part {
@@ -306,10 +441,16 @@ TEST(WindowsReadme, NamesWindowsOwnWords) {
     const std::vector<std::string>& words;
     std::vector<std::string> the_programs_own;
   };
-  for (const Part& part : std::vector<Part>{
-           {"Chinese", chinese, "「", "」", chinese_words, {"排序前...", "由小到大排序後...", "|"}},
-           {"English", english, "\"", "\"", english_words,
-            {"before sorting...", "after sorting from small to large..."}}}) {
+  std::vector<std::string> chinese_own = headings();
+  chinese_own.push_back("|");  // the walkthrough's bar
+  for (const Part& part :
+       std::vector<Part>{{"Chinese", chinese_part, "「", "」", chinese_words, chinese_own},
+                         {"English",
+                          english_part,
+                          "\"",
+                          "\"",
+                          english_words,
+                          {"before sorting...", "after sorting from small to large..."}}}) {
     SCOPED_TRACE(windows_readme + ", the " + part.name + " part, against " + windows_words);
     const std::vector<std::string> found = quoted(part.text, part.open, part.close);
     for (const std::string& word : found) {

@@ -120,10 +120,16 @@ inline Listing read_listing(const std::string& out) {
 // values written exactly, and the same values sorted. Returns what follows them.
 inline std::string after_the_four_lines(const std::string& out) {
   const Listing listing = read_listing(out);
-  EXPECT_EQ(listing.heading_before, contract().heading_before) << "in\n" << out;
-  EXPECT_EQ(listing.heading_after, contract().heading_after) << "in\n" << out;
+  EXPECT_EQ(listing.heading_before, contract().heading_before)
+      << "line 1 is not the first heading of " FIXTURES_DIR "/headings.big5 in\n"
+      << out;
+  EXPECT_EQ(listing.heading_after, contract().heading_after)
+      << "line 3 is not the second heading of " FIXTURES_DIR "/headings.big5 in\n"
+      << out;
   if (!listing.drawn || !listing.sorted) {
-    ADD_FAILURE() << "lines 2 and 4 are not ten values from 1 to 100 in\n" << out;
+    ADD_FAILURE() << "lines 2 and 4 do not have the shape of " FIXTURES_DIR
+                     "/listing-line.regex in\n"
+                  << out;
   } else {
     EXPECT_EQ(*listing.sorted, stable_sorted(*listing.drawn)) << "line 4 is not line 2 sorted in\n"
                                                               << out;
