@@ -1,5 +1,5 @@
-# Cross-compiles for 32-bit Windows with Debian's mingw-w64, posix-threads variant: the
-# tests start the program from a std::thread, which the win32-threads variant lacks.
+# Cross-compiles for 32-bit Windows with Debian's mingw-w64, posix-threads variant, whose C++
+# library is whole: GCC 12's win32-threads variant has no std::thread or std::mutex.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 

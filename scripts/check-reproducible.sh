@@ -42,7 +42,7 @@ for package in "$work/first/build/packages/"*.*; do
   files+=("build/packages/$(basename "$package")")
 done
 
-for kind in .deb .tar.gz .zip .buildinfo; do
+for kind in .deb .tar.gz .zip .toolchain; do
   for file in "$work/first/build/packages/"*"$kind"{,.sha256}; do
     if [ ! -f "$file" ]; then
       echo "check-reproducible: the build made no $kind package or checksum" >&2

@@ -43,8 +43,8 @@ expect_modes() {
 
 # The record of the toolchain beside the packages names the compiler that made them, at the
 # version installed here.
-expect_buildinfo() {
-  local record=$packages/sortdemo-$version.buildinfo owner listed
+expect_toolchain_record() {
+  local record=$packages/sortdemo-$version.toolchain owner listed
   expect_file "$record"
   expect_checksum "$record"
   # dpkg's answer has a line of owners, "PACKAGE[, PACKAGE]: PATH", after any of diversions.
@@ -153,7 +153,7 @@ $top/share/doc/sortdemo/LICENSE
 $top/share/doc/sortdemo/README.md
 $top/share/man/man1/sortdemo.1.gz"
   expect_modes "the tarball" 'root/root ' "$(tar -tvzf "$tarball")"
-  expect_buildinfo g++
+  expect_toolchain_record g++
   mkdir "$unpacked/tarball"
   tar -xzf "$tarball" -C "$unpacked/tarball"
   expect_stripped "$unpacked/tarball/$top/bin/sortdemo"
@@ -169,7 +169,7 @@ $top/LICENSE.txt
 $top/README.txt
 $top/run-sortdemo.cmd"
   expect_modes "the zip" '.*' "$(zipinfo "$zip" | grep -E '^[-d]')"
-  expect_buildinfo i686-w64-mingw32-g++-posix
+  expect_toolchain_record i686-w64-mingw32-g++-posix
   unzip -q "$zip" -d "$unpacked/zip"
   # The files the build tree's tests ran, byte for byte: what passed there is what users unzip.
   for name in sortdemo.exe run-sortdemo.cmd README.txt LICENSE.txt; do

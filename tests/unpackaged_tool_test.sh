@@ -18,7 +18,7 @@ grep -q -F "  $ninja" "$work/configure.log" ||
 cmake --build "$work/build" >/dev/null
 (cd "$work/build" && cpack -G TGZ -B "$work/packages" >/dev/null)
 
-record=$(echo "$work"/packages/sortdemo-*.buildinfo)
+record=$(echo "$work"/packages/sortdemo-*.toolchain)
 entry=" $ninja ($("$ninja" --version))"
 sed -n '/^Unpackaged-Build-Files:/,/^[^ ]/p' "$record" | grep -q -x -F -- "$entry" ||
   { cat "$record"; echo "FAIL: $record does not name $ninja by path and version" >&2; exit 1; }

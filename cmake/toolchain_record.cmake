@@ -1,7 +1,7 @@
 # The toolchain that writes the bytes of this build's packages, as Debian packages at exact
 # versions: the compiler, its runtime and the C library it links in, binutils, and what builds,
-# packs and compresses. cmake/write_buildinfo.cmake records it beside the packages, as Debian's
-# .buildinfo files record a build's environment, so that a download can be rebuilt in the same.
+# packs and compresses. cmake/write_toolchain_record.cmake records it beside the packages, in the
+# fields of Debian's control files, so that a download can be rebuilt with the same.
 find_program(DPKG_QUERY dpkg-query)
 if(NOT DPKG_QUERY)
   return()
@@ -84,4 +84,4 @@ file(STRINGS /etc/debian_version point_release LIMIT_COUNT 1)
 set(CPACK_SORTDEMO_RELEASE "${release}, ${point_release}")
 execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE CPACK_SORTDEMO_ARCHITECTURE
   OUTPUT_STRIP_TRAILING_WHITESPACE)
-list(APPEND CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/write_buildinfo.cmake)
+list(APPEND CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/write_toolchain_record.cmake)
