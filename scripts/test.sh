@@ -11,9 +11,20 @@ scripts/install-deps.sh test windows
 git ls-files -z '*.cpp' '*.hpp' '*.c' | xargs -0 clang-format --dry-run -Werror
 git ls-files -z '*.sh' .ci/run | xargs -0 shellcheck
 git ls-files -z '*.py' | xargs -0 pyflakes3
+# Where Wine's menu builder writes in the home, as the suite finds it and must leave it.
+wine_in_home() {
+  find "$HOME/.config/menus" "$HOME/.local/share/applications" \
+    "$HOME/.local/share/desktop-directories" "$HOME/.local/share/mime" 2>/dev/null | sort
+}
+wine_before=$(wine_in_home)
 cmake --workflow --preset default
 cmake --workflow --preset sanitize
 cmake --workflow --preset windows
 PYTHONPATH=tests/wine scripts/run-readme.py
 timeout --verbose 1800 scripts/check-reproducible.sh  # a hang check: it takes about a minute
 timeout --verbose 1800 tests/check_reproducible_test.sh  # the same check on planted faults
+if [ "$(wine_in_home)" != "$wine_before" ]; then
+  echo "test.sh: Wine wrote into $HOME:" >&2
+  comm -13 <(echo "$wine_before") <(wine_in_home) >&2
+  exit 1
+fi

@@ -3,7 +3,8 @@
 #   wine-run.sh PREFIX PROGRAM [ARGUMENT...]   run PROGRAM, creating PREFIX on first use
 #   wine-run.sh PREFIX --stop                  end the prefix's server and helper processes
 set -eu
-export WINEPREFIX="$1" WINEDEBUG=-all
+# Without its menu builder, Wine writes menus and file associations into the home, not the prefix.
+export WINEPREFIX="$1" WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
 shift
 
 if [ "$1" = --stop ]; then

@@ -18,6 +18,7 @@ def run_in_console(argv, cwd, env, timeout=600):
         prefix = env.get("WINEPREFIX") or os.path.join(env["HOME"], ".wine")
         env = dict(env, XDG_RUNTIME_DIR=prefix + ".runtime")
         os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
+    env = dict(env, WINEDLLOVERRIDES="winemenubuilder.exe=d")  # as wine-run.sh: the home stays
     pid, terminal = pty.fork()
     if pid == 0:
         try:
