@@ -21,6 +21,11 @@ cmake --workflow --preset default
 cmake --workflow --preset sanitize
 cmake --workflow --preset windows
 PYTHONPATH=tests/wine scripts/run-readme.py
+# The README's package workflows put the Linux and the Windows packages in one folder, whose
+# toolchain record then holds both builds' toolchains.
+record=$(echo build/packages/sortdemo-*.toolchain)
+version=${record#build/packages/sortdemo-}
+/usr/bin/python3 tests/check_toolchain_record.py "$record" "${version%.toolchain}" linux windows
 timeout --verbose 1800 scripts/check-reproducible.sh  # a hang check: it takes about a minute
 timeout --verbose 1800 tests/check_reproducible_test.sh  # the same check on planted faults
 if [ "$(wine_in_home)" != "$wine_before" ]; then

@@ -41,22 +41,12 @@ expect_modes() {
   [ -z "$odd" ] || fail "$1 has entries of another owner or mode:"$'\n'"$odd"
 }
 
-# The record of the toolchain beside the packages names the compiler that made them, at the
-# version installed here.
+# The record of the toolchain beside the packages, whole (check_toolchain_record.py says what).
 expect_toolchain_record() {
-  local record=$packages/sortdemo-$version.toolchain owner listed
+  local record=$packages/sortdemo-$version.toolchain
   expect_file "$record"
-  expect_checksum "$record"
-  # dpkg's answer has a line of owners, "PACKAGE[, PACKAGE]: PATH", after any of diversions.
-  owner=$(dpkg-query --search "$(realpath "$(command -v "$1")")" | grep -v 'diversion ' |
-    sed 's/: .*//; s/, .*//')
-  listed=$(dpkg-query -W -f='${Package} (= ${Version})' "$owner")
-  grep -q -x -F " $listed" "$record" || fail "$record does not list $listed"
-  # CI builds on a clean Debian machine, where every file of the toolchain is a package's: a file
-  # named by path there is one whose package the record lost.
-  if [ -n "${CI:-}" ] && grep -q '^Unpackaged-Build-Files:' "$record"; then
-    fail "$record names files by path that a clean Debian machine has from its packages"
-  fi
+  /usr/bin/python3 "$source/tests/check_toolchain_record.py" "$record" "$version" "$kind" ||
+    fail "$record does not record the toolchain whole"
 }
 
 # Each package named as users will look for it, or nothing else can be checked.
@@ -153,7 +143,7 @@ $top/share/doc/sortdemo/LICENSE
 $top/share/doc/sortdemo/README.md
 $top/share/man/man1/sortdemo.1.gz"
   expect_modes "the tarball" 'root/root ' "$(tar -tvzf "$tarball")"
-  expect_toolchain_record g++
+  expect_toolchain_record
   mkdir "$unpacked/tarball"
   tar -xzf "$tarball" -C "$unpacked/tarball"
   expect_stripped "$unpacked/tarball/$top/bin/sortdemo"
@@ -169,7 +159,7 @@ $top/LICENSE.txt
 $top/README.txt
 $top/run-sortdemo.cmd"
   expect_modes "the zip" '.*' "$(zipinfo "$zip" | grep -E '^[-d]')"
-  expect_toolchain_record i686-w64-mingw32-g++-posix
+  expect_toolchain_record
   unzip -q "$zip" -d "$unpacked/zip"
   # The files the build tree's tests ran, byte for byte: what passed there is what users unzip.
   for name in sortdemo.exe run-sortdemo.cmd README.txt LICENSE.txt; do
