@@ -247,13 +247,12 @@ def main():
         # Windows' cmd reads the lines after `chcp 950` in code page 950; Wine's does not, so
         # the Chinese line comes out garbled here and only its file name is looked at.
         lines = out.split(b"\r\n")
-        if not (len(lines) == 3 and b"sortdemo.exe" in lines[0] and
-                lines[1].startswith(b"Not found: ") and b"sortdemo.exe" in lines[1] and
+        with open(os.path.join(suite.fixtures, "launcher-not-found.big5"), "rb") as f:
+            english = f.read().split(b"\n")[1]
+        if not (len(lines) == 3 and b"sortdemo.exe" in lines[0] and lines[1] == english and
                 lines[2] == suite.prompt):
             problems.append(f"wrote {out!r}, not what to do in Chinese and in English, then the "
                             "prompt")
-        elif len(lines[1]) > 79:  # the 80th column of a console wraps a full stop of its own
-            problems.append(f"its English line is {len(lines[1])} characters, more than 79")
         if status in (0, None):
             problems.append(f"ended with status {status}")
         if code_page != 437:

@@ -28,6 +28,9 @@ const std::string debian_copyright = SOURCE_DIR "/packaging/debian/copyright";
 const std::string debian_changelog = SOURCE_DIR "/packaging/debian/changelog";
 const std::string windows_words = SOURCE_DIR "/tests/fixtures/windows-words.txt";
 const std::string headings_fixture = SOURCE_DIR "/tests/fixtures/headings.big5";
+const std::string launcher = SOURCE_DIR "/src/run-sortdemo.cmd";
+const std::string launcher_fixture = SOURCE_DIR "/tests/fixtures/launcher-not-found.big5";
+const std::string licence = SOURCE_DIR "/LICENSE";
 
 std::vector<std::string> lines_of(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -361,6 +364,11 @@ TEST(Documents, StateTheFactsReadersActOn) {
       {windows_readme, "the comparisons of the nine passes, in Chinese", "次比較",
        ".*次比較，一共 " + comparisons + " 次.*"},
       {man_page, "the shell that PAUSE is handed to", "/bin/", R"(\.BR /bin/sh ,)"},
+      // A chcp of any other number than 950 would leave the headings garbled.
+      {readme_md, "the code page the headings need", R"(chcp\s+\d)",
+       R"((?!.*chcp\s+(?!950\b)\d).*)"},
+      {windows_readme, "the code page the headings need", R"(chcp\s+\d)", R"(\s*chcp 950)"},
+      {debian_copyright, "the licence each paragraph names", "^License:", "License: Expat"},
       {debian_copyright, "the copyright format", "^Format:",
        "Format: https://www\\.debian\\.org/doc/packaging-manuals/copyright-format/1\\.0/"},
       {debian_changelog, "the release this version is for", R"(^sortdemo \()",
@@ -465,6 +473,42 @@ TEST(WindowsReadme, NamesWindowsOwnWords) {
           << part.open << word << part.close << " is never named";
     }
   }
+}
+
+// The Debian copyright file's licence text is the project's LICENSE, the Expat one.
+TEST(DebianCopyright, HoldsTheLicencesText) {
+  std::vector<std::string> held;
+  bool in_licence = false;
+  for (const std::string& line : lines_of(debian_copyright)) {
+    if (line.rfind("License:", 0) == 0) {
+      in_licence = held.empty();  // the first paragraph with a text of its own
+    } else if (in_licence && line.rfind(" ", 0) == 0) {
+      held.push_back(line == " ." ? "" : line.substr(1));
+    } else if (!held.empty()) {
+      in_licence = false;
+    }
+  }
+  std::vector<std::string> text = lines_of(licence);
+  const auto permission = std::find_if(text.begin(), text.end(), [](const std::string& line) {
+    return line.rfind("Permission is hereby granted", 0) == 0;
+  });
+  EXPECT_EQ(held, std::vector<std::string>(permission, text.end()))
+      << debian_copyright << " does not hold the licence of " << licence;
+}
+
+// A double-click that finds no sortdemo.exe beside the launcher says what to do, in the words the
+// fixture keeps (Big5, as the launcher is): Chinese first, then English within 79 columns.
+TEST(WindowsLauncher, SaysWhatToDoWhenTheProgramIsMissing) {
+  const std::vector<std::string> words = lines_of(launcher_fixture);
+  std::vector<std::string> said;
+  for (const std::string& line : lines_of(launcher)) {
+    if (line.rfind("  echo ", 0) == 0) said.push_back(line.substr(7));
+  }
+  EXPECT_EQ(said, words) << launcher << " does not say the lines of " << launcher_fixture;
+  ASSERT_EQ(words.size(), 2u) << launcher_fixture;
+  EXPECT_NE(words[0].find("\xA7\xE4\xA4\xA3\xA8\xEC"), std::string::npos)  // 找不到, not found
+      << launcher_fixture << ":1 does not say the program was not found";
+  EXPECT_LE(words[1].size(), 79u) << launcher_fixture << ":2 wraps on an 80-column console";
 }
 
 // The man page's synopsis and exit statuses are the program's: no options, and 0 or 1.
