@@ -1,0 +1,149 @@
+#!/usr/bin/env python3
+"""Proves check_windows_image.py on images it builds: each with a planted fault it must refuse,
+for that fault's reasons alone, and a sound one that passes every check.
+
+  check_windows_image_test.py CHECKER CXX RC_COMPILER RC_FILE [unittest options]
+
+CXX and RC_COMPILER build the images as the project builds its Windows programs, from
+windows_image_probe.cpp and RC_FILE (the program's version information).
+"""
+import concurrent.futures
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import unittest
+
+CHECKER, CXX, RC_COMPILER, RC_FILE = sys.argv[1:5]
+PROBE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "windows_image_probe.cpp")
+# The top CMakeLists.txt's flags for a Windows release build.
+SOUND = ["-static", "-s", "-Wl,--no-insert-timestamp", "-D__MINGW_USE_VC2005_COMPAT"]
+VERSION = "7.3"  # not the project's, so that the check is seen to take the one it is given
+
+
+def without(flag):
+    return [f for f in SOUND if f != flag]
+
+
+def edit(pattern, replacement):
+    """A fault planted in RC_FILE's text, which must be found there once."""
+    def planted(text):
+        text, count = re.subn(pattern, replacement, text, flags=re.DOTALL)
+        if count != 1:
+            raise RuntimeError(f"{pattern!r} is not once in {RC_FILE}")
+        return text
+    return planted
+
+
+RESOURCE = (VERSION, ())  # the version RC_FILE is given, and the faults planted in its text
+ENGLISH_ALONE = (VERSION, (edit(r'\s*BLOCK "040404B0"\s*BEGIN.*?END', ""),
+                           edit(r", 0x0404, 1200", "")))
+# The Chinese table's description replaced with the English one's.
+UNTRANSLATED = (VERSION, (edit(r'(VALUE "FileDescription", ("[^"]*").*'
+                               r'VALUE "FileDescription", )"[^"]*"', r"\1\2"),))
+
+# What is planted; the compiler's flags; the version resource (None: none); the image's file
+# name; and the reasons each check must give, as parts of its lines (a check not named must
+# pass).
+CASES = [
+    ("nothing", SOUND, RESOURCE, "sortdemo.exe", {}),
+    # 32 KiB: refused at 24, passed by a limit raised to 240.
+    ("16 KiB of data more", SOUND + ["-DPROBE_PADDING=16384"], RESOURCE, "sortdemo.exe",
+     {"runs-on-xp": ["more than 24 KiB"]}),
+    ("a KERNEL32.dll import that XP lacks", SOUND + ["-D_WIN32_WINNT=0x0600",
+                                                      "-DPROBE_VISTA_IMPORT"],
+     RESOURCE, "sortdemo.exe", {"runs-on-xp": ["Windows XP lacks: GetTickCount64"]}),
+    ("Vista's subsystem", SOUND + ["-Wl,--subsystem,console:6.0"], RESOURCE, "sortdemo.exe",
+     {"runs-on-xp": ["subsystem version 6.0"]}),
+    ("the GUI subsystem", SOUND + ["-mwindows"], RESOURCE, "sortdemo.exe",
+     {"runs-on-xp": ["not a console-subsystem program"]}),
+    ("GCC's runtime DLL", without("-static"), RESOURCE, "sortdemo.exe",
+     {"runs-on-xp": ["DLLs a stock Windows may lack: libgcc_s_dw2-1.dll"]}),
+    ("a symbol table", without("-s"), RESOURCE, "sortdemo.exe",
+     {"runs-on-xp": ["not stripped", "more than 24 KiB"]}),
+    ("no version information", SOUND, None, "sortdemo.exe",
+     {"version-info": ["no version information"]}),
+    ("another version", SOUND, ("7.4", ()), "sortdemo.exe",
+     {"version-info": ["fixed file version is 7.4.0.0", "fixed product version is 7.4.0.0"] +
+      [f"{language} {name} is '7.4.0.0'" for language in ("English", "Traditional Chinese")
+       for name in ("FileVersion", "ProductVersion")]}),
+    ("another program's file name", SOUND, RESOURCE, "sortdemo-other.exe",
+     {"version-info": [f"{language} {name} is 'sortdemo" for language in
+                       ("English", "Traditional Chinese")
+                       for name in ("InternalName", "OriginalFilename")]}),
+    ("the English table alone", SOUND, ENGLISH_ALONE, "sortdemo.exe",
+     {"version-info": ["string tables are ['040904B0']", "Translation lists [(1033, 1200)]"] +
+      [f"Traditional Chinese {name} is None" for name in
+       ("FileVersion", "ProductVersion", "ProductName", "InternalName", "OriginalFilename",
+        "LegalCopyright")] + ["Traditional Chinese FileDescription is ''"]}),
+    ("an untranslated description", SOUND, UNTRANSLATED, "sortdemo.exe",
+     {"version-info": ["Traditional Chinese FileDescription is 'Bubble sort"]}),
+    ("a 32-bit clock", without("-D__MINGW_USE_VC2005_COMPAT"), RESOURCE, "sortdemo.exe",
+     {"clock-past-2038": ["msvcrt.dll's 32-bit time,", "does not import _time64"]}),
+]
+CHECKS = {"runs-on-xp": [CXX, "--stripped"], "version-info": [VERSION], "clock-past-2038": []}
+
+
+def run(command):
+    return subprocess.run(command, capture_output=True, text=True, env=dict(os.environ, LC_ALL="C"))
+
+
+class CheckRefusesEachPlantedImage(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.TemporaryDirectory(prefix="check_windows_image_test.")
+        resources = {resource: os.path.join(cls.work.name, f"version-{number}")
+                     for number, resource in enumerate({case[2] for case in CASES} - {None})}
+        with open(RC_FILE, encoding="utf-8") as f:
+            source = f.read()
+        for (_, edits), output in resources.items():
+            planted = source
+            for planting in edits:
+                planted = planting(planted)
+            with open(f"{output}.rc", "w", encoding="utf-8") as f:
+                f.write(planted)
+        images = [os.path.join(cls.work.name, str(number), case[3])
+                  for number, case in enumerate(CASES)]
+        with concurrent.futures.ThreadPoolExecutor() as pool:
+            built = list(pool.map(run, [
+                [RC_COMPILER, "-O", "coff", f"-DSORTDEMO_VERSION_MAJOR={version.split('.')[0]}",
+                 f"-DSORTDEMO_VERSION_MINOR={version.split('.')[1]}", f"{output}.rc", "-o",
+                 f"{output}.o"]
+                for (version, _), output in resources.items()]))
+            for image in images:
+                os.mkdir(os.path.dirname(image))
+            built += pool.map(run, [
+                [CXX, *flags, PROBE, *([f"{resources[resource]}.o"] if resource else []),
+                 "-o", image] for (_, flags, resource, _, _), image in zip(CASES, images)])
+            for result in built:
+                if result.returncode:
+                    raise RuntimeError(f"{' '.join(result.args)}\n{result.stderr}")
+            cls.checked = dict(zip(
+                [(case[0], check) for case in CASES for check in CHECKS],
+                zip([image for image in images for _ in CHECKS],
+                    pool.map(run, [[sys.executable, CHECKER, check, image, *arguments]
+                                   for image in images for check, arguments in CHECKS.items()]))))
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.work.cleanup()
+
+    def test_each_planted_image(self):
+        for planted, _, _, _, refusals in CASES:
+            for check in CHECKS:
+                with self.subTest(planted=planted, check=check):
+                    image, result = self.checked[planted, check]
+                    reasons = [line.removeprefix(f"{image}: ")
+                               for line in result.stderr.splitlines()]
+                    unmatched = list(reasons)
+                    for part in refusals.get(check, []):
+                        found = [reason for reason in unmatched if part in reason]
+                        self.assertTrue(found, f"no reason says {part!r}: {reasons}")
+                        unmatched.remove(found[0])
+                    self.assertEqual(unmatched, [], "reasons beside those of the planted fault")
+                    self.assertEqual(result.returncode, 1 if reasons else 0, result.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0], *sys.argv[5:]], verbosity=2)
