@@ -12,7 +12,7 @@ for job in "$@"; do
         python3-debian sudo lintian man-db tzdata) ;;
     windows)
       packages+=(cmake ninja-build g++-mingw-w64-i686 googletest wine wine32:i386 util-linux zip
-        unzip python3 python3-pefile) ;;
+        unzip python3 python3-debian python3-pefile) ;;
     bench) packages+=(cmake ninja-build g++ gcc libbenchmark-dev valgrind python3) ;;
     newcomer) packages+=(mmdebstrap util-linux mount git) ;;
     *) echo "install-deps.sh: unknown job '$job' (build, test, windows, bench, newcomer)" >&2; exit 2 ;;
