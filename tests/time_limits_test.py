@@ -12,12 +12,8 @@ import subprocess
 import sys
 
 
-def main():
-    presets_file, ctest, build = sys.argv[1:4]
-    problems = []
-    with open(presets_file) as f:
-        presets = {p["name"]: p for p in json.load(f).get("testPresets", [])}
-
+def preset_problems(presets):
+    """What is wrong with the test presets' time limits, given {name: preset}."""
     def timeout(name):
         preset = presets[name]
         if "timeout" in preset.get("execution", {}):
@@ -29,18 +25,25 @@ def main():
                 return found
         return None
 
-    for name, preset in presets.items():
-        limit = timeout(name)
-        if not preset.get("hidden") and not (isinstance(limit, int) and limit > 0):
-            problems.append(f"the test preset {name} sets no time limit")
+    return [f"the test preset {name} sets no time limit" for name, preset in presets.items()
+            if not preset.get("hidden") and not (isinstance(timeout(name), int) and
+                                                 timeout(name) > 0)]
 
+
+def test_problems(listing):
+    """What is wrong with the tests' own time limits, given `ctest --show-only=json-v1`."""
+    return [f"{test['name']} sets no time limit (TIMEOUT {prop['value']})"
+            for test in listing["tests"] for prop in test.get("properties", [])
+            if prop["name"] == "TIMEOUT" and not prop["value"] > 0]
+
+
+def main():
+    presets_file, ctest, build = sys.argv[1:4]
+    with open(presets_file) as f:
+        presets = {p["name"]: p for p in json.load(f).get("testPresets", [])}
     listing = json.loads(subprocess.run([ctest, "--show-only=json-v1", "--test-dir", build],
                                         capture_output=True, text=True, check=True).stdout)
-    for test in listing["tests"]:
-        for prop in test.get("properties", []):
-            if prop["name"] == "TIMEOUT" and not prop["value"] > 0:
-                problems.append(f"{test['name']} sets no time limit (TIMEOUT {prop['value']})")
-
+    problems = preset_problems(presets) + test_problems(listing)
     for problem in problems:
         print(problem, file=sys.stderr)
     if problems:
