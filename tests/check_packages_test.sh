@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The package check on planted packages: each copy of this build's packages with one entry of
+# another mode or owner must be refused for it, and the copy as built must pass.
+#   check_packages_test.sh linux|windows PACKAGE_DIR VERSION SOURCE_DIR BUILD_DIR WORK_DIR
+set -euo pipefail
+kind=$1 packages=$2 version=$3 source=$4 build=$5 work=$6
+rm -rf "$work"
+mkdir -p "$work"
+
+# plant NAME HOW: a copy of the packages whose tarball (linux) or zip (windows) is packed again
+# after HOW ran in its unpacked tree, with its checksum made anew.
+plant() {
+  local name=$1 how=$2 copy=$work/$1 tree=$work/$1.tree
+  cp -r "$packages" "$copy"
+  mkdir "$tree"
+  if [ "$kind" = linux ]; then
+    local tarball=sortdemo-$version-linux-x86_64.tar.gz owner=root:0
+    tar -xzf "$copy/$tarball" -C "$tree"
+    (cd "$tree" && eval "$how")
+    [ "$name" = another-owner ] && owner=1000:1000
+    (cd "$tree" && tar --create --format=gnu --sort=name --owner=$owner --group=$owner -- *) |
+      gzip -9n >"$copy/$tarball"
+    (cd "$copy" && sha256sum "$tarball" >"$tarball.sha256")
+  else
+    local zip=sortdemo-$version-win32.zip
+    unzip -q "$copy/$zip" -d "$tree"
+    (cd "$tree" && eval "$how")
+    rm "$copy/$zip"
+    (cd "$tree" && find . -type f | LC_ALL=C sort | zip -X -q "$copy/$zip" -@)
+    (cd "$copy" && sha256sum "$zip" >"$zip.sha256")
+  fi
+}
+
+check() {
+  "$source/tests/check_packages.sh" "$kind" "$work/$1" "$work/$1.unpacked" "$version" "$source" \
+    "$build" >"$work/$1.log" 2>&1
+}
+
+failures=0
+plant as-built true
+check as-built || { cat "$work/as-built.log"; echo "FAIL: the packages as built" >&2; failures=1; }
+cases=("group-writable|chmod g+w \"\$(find . -type f ! -perm -u+x | head -n 1)\"")
+[ "$kind" = linux ] && cases+=("another-owner|true")
+for case in "${cases[@]}"; do
+  name=${case%%|*}
+  plant "$name" "${case#*|}"
+  if check "$name"; then
+    echo "FAIL: $name: the check passed packages it must refuse" >&2
+    failures=1
+  elif ! grep -q 'has entries of another owner or mode' "$work/$name.log"; then
+    cat "$work/$name.log"
+    echo "FAIL: $name: refused for another reason than its entries' owner or mode" >&2
+    failures=1
+  fi
+done
+[ "$failures" -eq 0 ] && rm -rf "$work"
+exit "$failures"
