@@ -1,7 +1,11 @@
 #!/usr/bin/env python3
 """Tests run-sortdemo.cmd, the launcher Windows users double-click, under Wine.
 
-  launcher_test.py PROGRAM_DIR STAND_INS FIXTURES_DIR WINE_RUN PREFIX
+  launcher_test.py PROGRAM_DIR STAND_INS FIXTURES_DIR WINE_RUN PREFIX [CASE...]
+  launcher_test.py --list
+
+Each case is a test of unittest's (CASE, as --list names them, runs that one alone; CTest
+registers each under its own name).
 
 PROGRAM_DIR holds sortdemo.exe and run-sortdemo.cmd, as the zip unpacks them. Each case copies
 the launcher into a folder whose name cmd may take apart, with sortdemo.exe beside it, and starts
@@ -24,9 +28,11 @@ the folder names here for that reason.
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
+import unittest
 
 from wine_console import run_in_console  # tests/wine, on PYTHONPATH
 
@@ -68,13 +74,13 @@ class Suite:
         self.program_dir = program_dir
         self.stand_in = os.path.join(stand_ins, "stand_in_sortdemo.exe")
         self.fixtures = fixtures
+        self.wine_run, self.prefix = wine_run, prefix
         with open(os.path.join(fixtures, "headings.big5"), "rb") as f:
             self.headings = f.read().split(b"\n")[:2]
         with open(os.path.join(fixtures, "listing-line.regex"), "rb") as f:
             self.values_line = re.compile(f.readline().rstrip(b"\n"))
         self.work = tempfile.mkdtemp(prefix="sortdemo-launcher-")
         self.env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all")
-        self.passed = self.failed = 0
         # Creates the prefix on first use and keeps Wine's server away from our terminals.
         subprocess.run([wine_run, prefix, "cmd", "/c", "exit"], check=True,
                        stdin=subprocess.DEVNULL)
@@ -146,19 +152,11 @@ class Suite:
         return (int(status.group(1)) if status else None,
                 int(code_page[-1]) if code_page else None, read(out), read(err), shown)
 
-    def check(self, case, problems):
-        if problems:
-            self.failed += 1
-            print(f"FAIL {case}:\n  " + "\n  ".join(problems), flush=True)
-        else:
-            self.passed += 1
-            print(f"ok   {case}", flush=True)
-
     def values(self, line):
         """The values of `line` if it has the shape of a line of values, else None."""
         return [int(v) for v in line.split()] if self.values_line.fullmatch(line) else None
 
-    def expect_a_run(self, case, run, found=437):
+    def problems_of_a_run(self, run, found=437):
         status, code_page, out, err, shown = run
         problems = []
         lines = out.split(b"\r\n")
@@ -174,9 +172,9 @@ class Suite:
             problems.append(f"wrote {err!r} on standard error")
         if code_page != found:
             problems.append(f"left the console on code page {code_page}, not {found}")
-        self.check(case, problems)
+        return problems
 
-    def expect_the_stand_in(self, case, run, found, status, how):
+    def problems_of_the_stand_in(self, run, found, status, how):
         got, code_page, out, err, shown = run
         problems = []
         if out != b"code page 950\r\n":
@@ -190,7 +188,7 @@ class Suite:
             problems.append(f"wrote {err!r} on standard error")
         if code_page != found:
             problems.append(f"left the console on code page {code_page}, not {found}")
-        self.check(case, problems)
+        return problems
 
 
 def long_name(work):
@@ -201,68 +199,91 @@ def long_name(work):
     return "n" * (MAX_PATH - 2 - len(base) - len("\\run-sortdemo.cmd"))
 
 
-def main():
-    suite = Suite(*sys.argv[1:6])
-    try:
-        cases = [
-            ("spaces", "sort demo 1.0", False),
-            ("an ampersand", "R&D tools", False),
-            ("parentheses", "sortdemo (2)", False),
-            ("a caret", "a^b", False),
-            ("exclamation marks, delayed expansion on", "wow!it!works", True),
-            ("Chinese characters", "排序 示範", False),
-            ("a path near MAX_PATH", long_name(suite.work), False),
-        ]
-        for what, name, delayed in cases:
-            folder = suite.folder(name)
-            for from_inside in (True, False):
-                start = "from inside it" if from_inside else "by its full path"
-                suite.expect_a_run(f"a folder with {what}, started {start}",
-                                   suite.start(folder, from_inside, delayed))
+# The folders a launcher must run from, whatever cmd makes of their names: (case, name, whether
+# delayed expansion is on). A long name is made once the work folder is known.
+FOLDERS = [
+    ("Spaces", "sort demo 1.0", False),
+    ("AnAmpersand", "R&D tools", False),
+    ("Parentheses", "sortdemo (2)", False),
+    ("ACaret", "a^b", False),
+    ("ExclamationMarksAndDelayedExpansion", "wow!it!works", True),
+    ("ChineseCharacters", "排序 示範", False),
+    ("APathNearMaxPath", None, False),
+]
 
-        folder = suite.folder("no search path")
+
+class Launcher(unittest.TestCase):
+    suite = None  # one Wine prefix, decoys and stand-ins for all the cases of a run
+
+    @classmethod
+    def setUpClass(cls):
+        cls.suite = Suite(*ARGUMENTS)
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.suite.work, ignore_errors=True)
+
+    def runs_from(self, name, delayed=False, **start):
+        folder = self.suite.folder(name or long_name(self.suite.work))
         for from_inside in (True, False):
-            suite.expect_a_run(f"an empty PATH, started {'from inside' if from_inside else 'by path'}",
-                               suite.start(folder, from_inside, search_path=""))
+            with self.subTest("from inside it" if from_inside else "by its full path"):
+                self.assertEqual(self.suite.problems_of_a_run(
+                    self.suite.start(folder, from_inside, delayed, **start)), [])
 
-        # What the launcher is for: code page 950 while the program runs, the console's own code
-        # page back afterwards, and the program's status passed on however it was started.
-        folder = suite.folder("stand-in", program="stand-in")
+    def test_RunsWithAnEmptyPath(self):
+        self.runs_from("no search path", search_path="")
+
+    # What the launcher is for: code page 950 while the program runs, the console's own code page
+    # back afterwards, and the program's status passed on however it was started.
+    def test_RunsTheProgramOnCodePage950AndPassesItsStatusOn(self):
+        folder = self.suite.folder("stand-in", program="stand-in")
         for found, how, status in ((437, "cmd /c", 0), (850, "cmd /c", 3), (65001, "cmd /c", 1),
                                    (850, "call", 3)):
-            suite.expect_the_stand_in(
-                f"from code page {found}, started by {how}, the program ending with {status}",
-                suite.start(folder, from_inside=False, found=found, how=how, status=status),
-                found, status, how)
-        # Wine gives every new process its own SystemRoot, so the launcher is `call`ed, in the
-        # driver's cmd, to see the German one; the cmd.exe that its `for /f` needs is on PATH.
-        suite.expect_the_stand_in(
-            "from code page 850, on a Windows whose chcp ends its message with a full stop",
-            suite.start(folder, found=850, how="call", system_root=suite.german_windows,
-                        search_path=r"C:\windows\system32"),
-            850, 0, "call")
+            with self.subTest(f"from code page {found}, started by {how}, ending with {status}"):
+                self.assertEqual(self.suite.problems_of_the_stand_in(
+                    self.suite.start(folder, from_inside=False, found=found, how=how,
+                                     status=status), found, status, how), [])
 
-        status, code_page, out, err, shown = suite.start(suite.folder("launcher alone", None))
-        problems = []
+    # Wine gives every new process its own SystemRoot, so the launcher is `call`ed, in the
+    # driver's cmd, to see the German one; the cmd.exe that its `for /f` needs is on PATH.
+    def test_PutsBackTheCodePageOfAChcpThatEndsWithAFullStop(self):
+        chcp = os.path.join(self.suite.german_windows, "System32", "chcp.com")
+        answer = subprocess.run([self.suite.wine_run, self.suite.prefix, chcp], timeout=120,
+                                stdin=subprocess.DEVNULL, capture_output=True).stdout
+        self.assertRegex(answer, rb"^Aktive Codepage: \d+\.\r?\n$",
+                         "the stand-in chcp does not answer as a German Windows does")
+        folder = self.suite.folder("stand-in, a German chcp", program="stand-in")
+        self.assertEqual(self.suite.problems_of_the_stand_in(
+            self.suite.start(folder, found=850, how="call", system_root=self.suite.german_windows,
+                             search_path=r"C:\windows\system32"), 850, 0, "call"), [])
+
+    def test_SaysWhatToDoWithoutTheProgramBesideIt(self):
+        status, code_page, out, err, shown = self.suite.start(
+            self.suite.folder("launcher alone", None))
         # Windows' cmd reads the lines after `chcp 950` in code page 950; Wine's does not, so
         # the Chinese line comes out garbled here and only its file name is looked at.
         lines = out.split(b"\r\n")
-        with open(os.path.join(suite.fixtures, "launcher-not-found.big5"), "rb") as f:
+        with open(os.path.join(self.suite.fixtures, "launcher-not-found.big5"), "rb") as f:
             english = f.read().split(b"\n")[1]
-        if not (len(lines) == 3 and b"sortdemo.exe" in lines[0] and lines[1] == english and
-                lines[2] == suite.prompt):
-            problems.append(f"wrote {out!r}, not what to do in Chinese and in English, then the "
-                            "prompt")
-        if status in (0, None):
-            problems.append(f"ended with status {status}")
-        if code_page != 437:
-            problems.append(f"left the console on code page {code_page}")
-        suite.check("without sortdemo.exe beside it", problems)
-    finally:
-        shutil.rmtree(suite.work, ignore_errors=True)
-    print(f"launcher: {suite.passed} passed, {suite.failed} failed", flush=True)
-    return 1 if suite.failed else 0
+        self.assertTrue(len(lines) == 3 and b"sortdemo.exe" in lines[0] and
+                        lines[1] == english and lines[2] == self.suite.prompt,
+                        f"wrote {out!r}, not what to do in Chinese and in English, then the prompt")
+        self.assertNotIn(status, (0, None))
+        self.assertEqual(code_page, 437, "left the console on another code page")
+
+
+for case, name, delayed in FOLDERS:
+    setattr(Launcher, f"test_RunsFromAFolderWith{case}",
+            lambda self, name=name, delayed=delayed: self.runs_from(name, delayed))
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    if sys.argv[1:] == ["--list"]:
+        names = unittest.TestLoader().getTestCaseNames(Launcher)
+        print(";".join(name[len("test_"):] for name in names))
+        sys.exit(0)
+    # Stopped (by ctest, or a closed terminal), it still removes its folder on the way out.
+    for signum in (signal.SIGTERM, signal.SIGHUP):
+        signal.signal(signum, lambda signum, frame: sys.exit(128 + signum))
+    ARGUMENTS, cases = sys.argv[1:6], sys.argv[6:]
+    unittest.main(argv=[sys.argv[0], "-v"] + [f"Launcher.test_{case}" for case in cases])
