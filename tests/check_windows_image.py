@@ -11,7 +11,8 @@ it carries no symbol table.
 
 version-info: Explorer's Details tab. The VS_VERSIONINFO resource gives VERSION (padded to four
 parts) as the file and product version, in the fixed part and in two string tables, English
-(0409) and Traditional Chinese (0404), each in Unicode (code page 1200).
+(0409) and Traditional Chinese (0404), each in Unicode (code page 1200), which name the product
+sortdemo and the program by IMAGE's own file name.
 """
 import os
 import re
@@ -169,6 +170,8 @@ def version_info(path, version):
         if fixed_version != expected_version:
             problems.append(f"the fixed {what} version is {fixed_version}")
 
+    file_name = os.path.basename(path)
+    program = file_name[:-len(".exe")] if file_name.endswith(".exe") else file_name
     blocks = {key: block for key, _, block, _ in children}
     tables = {key: {name: value.decode("utf-16-le").rstrip("\0") for name, value, _, _ in table}
               for key, _, table, _ in blocks.get("StringFileInfo", [])}
@@ -178,8 +181,8 @@ def version_info(path, version):
         strings = tables.get(code, {})
         for name, want in (("FileVersion", expected_version),
                            ("ProductVersion", expected_version),
-                           ("ProductName", "sortdemo"), ("InternalName", "sortdemo"),
-                           ("OriginalFilename", "sortdemo.exe"), ("LegalCopyright", COPYRIGHT)):
+                           ("ProductName", "sortdemo"), ("InternalName", program),
+                           ("OriginalFilename", file_name), ("LegalCopyright", COPYRIGHT)):
             if strings.get(name) != want:
                 problems.append(f"{language} {name} is {strings.get(name)!r}, not {want!r}")
         description = strings.get("FileDescription", "")
