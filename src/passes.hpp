@@ -110,6 +110,8 @@ inline Passes passes_of(const std::array<int, value_count>& drawn) {
   Passes passes{};
   sort_ascending(values,
                  [&](const std::array<watched::Value, value_count>& list, std::size_t bound) {
+                   // Nine passes, each with its row: a sort of another shape would find no
+                   // row beyond the ninth rather than write past them.
                    if (passes.count == passes.pass.size()) return;
                    Pass& pass = passes.pass[passes.count++];
                    for (std::size_t i = 0; i < value_count; ++i) pass.list[i] = list[i].value;
