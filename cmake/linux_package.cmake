@@ -1,10 +1,10 @@
 # What Linux users get: the install rules, and the Debian package's and the tarball's own fields.
-# Components: `program` is the program with its manual page and README, `licence` the licence
+# Components: `program` is the programs with their manual pages and the README, `licence` the licence
 # as the tarball and a build's install carry it, and `debian` what only the .deb holds (Debian's
 # copyright file in place of the licence, the changelog, the lintian override).
 set(package_doc ${PROJECT_BINARY_DIR}/package-doc)
 # gzip -n: no name or time in the header, so the same file gives the same bytes.
-foreach(source IN ITEMS packaging/sortdemo.1 packaging/debian/changelog)
+foreach(source IN ITEMS packaging/sortdemo.1 packaging/sortdemo-passes.1 packaging/debian/changelog)
   get_filename_component(name ${source} NAME)
   add_custom_command(OUTPUT ${package_doc}/${name}.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${package_doc}
@@ -14,9 +14,9 @@ foreach(source IN ITEMS packaging/sortdemo.1 packaging/debian/changelog)
 endforeach()
 add_custom_target(package_doc ALL DEPENDS ${compressed_doc})
 
-install(TARGETS sortdemo COMPONENT program)
-install(FILES ${package_doc}/sortdemo.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
-  COMPONENT program)
+install(TARGETS sortdemo sortdemo-passes COMPONENT program)
+install(FILES ${package_doc}/sortdemo.1.gz ${package_doc}/sortdemo-passes.1.gz
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT program)
 install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT licence)
 install(FILES packaging/debian/copyright ${package_doc}/changelog.gz
@@ -41,11 +41,14 @@ equal numbers keep their order.
 
 The two headings are Traditional Chinese, written as Big5 (code page 950)
 bytes; on a UTF-8 terminal, iconv converts them. After the listing the program
-hands PAUSE to the shell and exits.")
-# Linked statically, the program needs no shared library; /bin/sh, for PAUSE, is essential.
+hands PAUSE to the shell and exits.
+
+sortdemo-passes, its companion, takes ten whole numbers and shows each pass
+that the same sort makes over them, with its comparisons and exchanges.")
+# Linked statically, the programs need no shared library; /bin/sh, for PAUSE, is essential.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "")
 
-# Which C library and compiler runtime the static program holds, as Debian's Built-Using names
+# Which C library and compiler runtime the static programs hold, as Debian's Built-Using names
 # them: the source packages, at the exact versions, of the packages that provide libc.a and
 # libstdc++.a. CPack has no field for it: cmake/repack.cmake adds it to the .deb.
 set(CPACK_SORTDEMO_BUILT_USING "")

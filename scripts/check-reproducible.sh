@@ -37,7 +37,8 @@ clone_options=(-c core.autocrlf=true)
 (umask 002 && build "$work/second/at/another/depth" TZ=Asia/Taipei)
 second=$work/second/at/another/depth
 
-files=(build/release/sortdemo build/windows/sortdemo.exe)
+files=(build/release/sortdemo build/release/sortdemo-passes build/windows/sortdemo.exe
+  build/windows/sortdemo-passes.exe)
 for package in "$work/first/build/packages/"*.*; do
   files+=("build/packages/$(basename "$package")")
 done

@@ -27,12 +27,23 @@ void exchange_pass(std::array<T, value_count>& values, std::size_t bound) {
   }
 }
 
+// What sort_ascending tells after each pass when nobody watches: nothing, and it compiles to
+// nothing, so sortdemo's own sort costs what it did before it could be watched.
+struct unwatched {
+  template <typename List>
+  void operator()(const List&, std::size_t) const {}
+};
+
 // Puts the values in non-decreasing order by exchanging neighbours that stand in the wrong order.
 // The shape is fixed, because it is what the program demonstrates: nine passes, each one place
 // shorter than the last, and 45 comparisons whatever the input, with no early stop.
-template <typename T>
-void sort_ascending(std::array<T, value_count>& values) {
+//
+// After each pass it calls after_each_pass(values, bound), so that sortdemo-passes shows the very
+// passes that sortdemo makes rather than a copy of them.
+template <typename T, typename AfterPass = unwatched>
+void sort_ascending(std::array<T, value_count>& values, AfterPass after_each_pass = {}) {
   for (std::size_t bound = value_count - 1; bound > 0; --bound) {
     exchange_pass(values, bound);
+    after_each_pass(static_cast<const std::array<T, value_count>&>(values), bound);
   }
 }

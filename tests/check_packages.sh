@@ -99,6 +99,7 @@ if [ "$kind" = linux ]; then
 ./usr/
 ./usr/bin/
 ./usr/bin/sortdemo
+./usr/bin/sortdemo-passes
 ./usr/share/
 ./usr/share/doc/
 ./usr/share/doc/sortdemo/
@@ -110,13 +111,15 @@ if [ "$kind" = linux ]; then
 ./usr/share/lintian/overrides/sortdemo
 ./usr/share/man/
 ./usr/share/man/man1/
+./usr/share/man/man1/sortdemo-passes.1.gz
 ./usr/share/man/man1/sortdemo.1.gz"
   dpkg-deb --extract "$deb" "$unpacked/deb"
-  program=$unpacked/deb/usr/bin/sortdemo
-  if readelf --program-headers "$program" | grep -q INTERP; then
-    fail "the packaged program needs the dynamic loader"
-  fi
-  expect_stripped "$program"
+  for program in "$unpacked"/deb/usr/bin/sortdemo{,-passes}; do
+    if readelf --program-headers "$program" | grep -q INTERP; then
+      fail "the packaged $program needs the dynamic loader"
+    fi
+    expect_stripped "$program"
+  done
   doc=$unpacked/deb/usr/share/doc/sortdemo
   expect_same "$doc/README.md" "$source/README.md"
   expect_same "$doc/copyright" "$source/packaging/debian/copyright"
@@ -133,20 +136,25 @@ if [ "$kind" = linux ]; then
       dpkg --root="$root" --force-not-root --force-script-chrootless "$@" >/dev/null
   }
   dpkg_in_root --install "$deb"
-  [ -x "$root/usr/bin/sortdemo" ] || fail "installing the .deb gave no /usr/bin/sortdemo"
+  for program in sortdemo sortdemo-passes; do
+    [ -x "$root/usr/bin/$program" ] || fail "installing the .deb gave no /usr/bin/$program"
+  done
   dpkg_in_root --remove sortdemo
   left=$(cd "$root" && find . -mindepth 1 -not -path './var*' | sort)
   [ -z "$left" ] || fail "removing the package left"$'\n'"$left"
 
   expect_listing "the tarball" "$(tar -tzf "$tarball" | grep -v '/$')" "$top/bin/sortdemo
+$top/bin/sortdemo-passes
 $top/share/doc/sortdemo/LICENSE
 $top/share/doc/sortdemo/README.md
+$top/share/man/man1/sortdemo-passes.1.gz
 $top/share/man/man1/sortdemo.1.gz"
   expect_modes "the tarball" 'root/root ' "$(tar -tvzf "$tarball")"
   expect_toolchain_record
   mkdir "$unpacked/tarball"
   tar -xzf "$tarball" -C "$unpacked/tarball"
   expect_stripped "$unpacked/tarball/$top/bin/sortdemo"
+  expect_stripped "$unpacked/tarball/$top/bin/sortdemo-passes"
   expect_same "$unpacked/tarball/$top/share/doc/sortdemo/README.md" "$source/README.md"
   expect_same "$unpacked/tarball/$top/share/doc/sortdemo/LICENSE" "$source/LICENSE"
 elif [ "$kind" = windows ]; then
@@ -155,6 +163,7 @@ elif [ "$kind" = windows ]; then
   expect_checksum "$zip"
   top=sortdemo-${version}-win32
   expect_listing "the zip" "$(unzip -Z1 "$zip" | grep -v '/$')" "$top/sortdemo.exe
+$top/sortdemo-passes.exe
 $top/LICENSE.txt
 $top/README.txt
 $top/run-sortdemo.cmd"
@@ -162,7 +171,7 @@ $top/run-sortdemo.cmd"
   expect_toolchain_record
   unzip -q "$zip" -d "$unpacked/zip"
   # The files the build tree's tests ran, byte for byte: what passed there is what users unzip.
-  for name in sortdemo.exe run-sortdemo.cmd README.txt LICENSE.txt; do
+  for name in sortdemo.exe sortdemo-passes.exe run-sortdemo.cmd README.txt LICENSE.txt; do
     expect_same "$unpacked/zip/$top/$name" "$build/$name"
   done
   for pair in README.txt:packaging/windows/README.txt LICENSE.txt:LICENSE \

@@ -1,6 +1,6 @@
-// Checks the documents users read against the program: each walkthrough of the sort must be what
-// sort_ascending does to its sample run, each package name must carry the project's version, and
-// the facts readers act on (a command to type, a file to open, a count, a status) must hold.
+// Checks the documents users read against the programs: each walkthrough of the sort must be of
+// its sample run, each package name must carry the project's version, and the facts readers act
+// on (a command to type, a file to open, a count, a status) must hold.
 #include <gtest/gtest.h>
 #include <iconv.h>
 
@@ -24,6 +24,7 @@ using Values = std::array<int, value_count>;
 const std::string readme_md = SOURCE_DIR "/README.md";
 const std::string windows_readme = SOURCE_DIR "/packaging/windows/README.txt";
 const std::string man_page = SOURCE_DIR "/packaging/sortdemo.1";
+const std::string passes_man_page = SOURCE_DIR "/packaging/sortdemo-passes.1";
 const std::string debian_copyright = SOURCE_DIR "/packaging/debian/copyright";
 const std::string debian_changelog = SOURCE_DIR "/packaging/debian/changelog";
 const std::string windows_words = SOURCE_DIR "/tests/fixtures/windows-words.txt";
@@ -90,10 +91,6 @@ std::size_t columns(const std::string& text) {
   return count;
 }
 
-std::string padded(const std::string& text, std::size_t width) {
-  return text + std::string(width > columns(text) ? width - columns(text) : 0, ' ');
-}
-
 // The ten values of a line that holds nothing else (but indentation and trailing spaces).
 std::optional<Values> values_of(const std::string& line) {
   static const std::regex ten_values(R"(\s*((?:(?:[1-9][0-9]?|100) +){9}(?:[1-9][0-9]?|100)) *)");
@@ -105,109 +102,42 @@ std::optional<Values> values_of(const std::string& line) {
   return values;
 }
 
-std::string joined(const Values& values, std::size_t from, std::size_t to) {
-  std::string text;
-  for (std::size_t i = from; i < to; ++i) text += (i > from ? " " : "") + std::to_string(values[i]);
-  return text;
-}
-
-std::size_t pairs_out_of_order(const Values& values) {
-  std::size_t count = 0;
-  for (std::size_t i = 0; i < value_count; ++i) {
-    for (std::size_t j = i + 1; j < value_count; ++j) {
-      if (values[j] < values[i]) ++count;
-    }
-  }
-  return count;
-}
-
-// How a walkthrough names its rows and what a pass cost, in one language.
-struct Labels {
-  std::string name;
-  std::string drawn;
-  std::string (*pass)(std::size_t number);
-  std::string (*cost)(std::size_t comparisons, std::size_t exchanges);
-};
-
-std::string counted(std::size_t count, const std::string& noun) {
-  return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
-}
-
-const Labels english{"English", "drawn", [](std::size_t n) { return "pass " + std::to_string(n); },
-                     [](std::size_t comparisons, std::size_t exchanges) {
-                       return counted(comparisons, "comparison") + ", " +
-                              counted(exchanges, "exchange");
-                     }};
-const Labels chinese{"Traditional Chinese", "抽出",
-                     [](std::size_t n) { return "第 " + std::to_string(n) + " 趟"; },
-                     [](std::size_t comparisons, std::size_t exchanges) {
-                       return "比較 " + std::to_string(comparisons) + " 次，交換 " +
-                              std::to_string(exchanges) + " 次";
-                     }};
-
-// The walkthrough a document should show for `drawn`: the list after each exchange_pass, the
-// settled tail right of a bar, and what the pass cost, in a column of its own.
-std::vector<std::string> walkthrough(Values values, const Labels& labels,
-                                     const std::string& indent) {
-  constexpr std::size_t label_width = 9;
-  std::vector<std::string> lines = {indent + padded(labels.drawn, label_width) +
-                                    joined(values, 0, value_count)};
-  std::vector<std::string> lists;
-  std::vector<std::string> costs;
-  for (std::size_t bound = value_count - 1; bound > 0; --bound) {
-    const std::size_t before = pairs_out_of_order(values);
-    exchange_pass(values, bound);
-    lists.push_back(joined(values, 0, bound) + " | " + joined(values, bound, value_count));
-    costs.push_back(labels.cost(bound, before - pairs_out_of_order(values)));
-  }
-  std::size_t width = 0;
-  for (const std::string& list : lists) width = std::max(width, list.size());
-  for (std::size_t pass = 0; pass < lists.size(); ++pass) {
-    lines.push_back(indent + padded(labels.pass(pass + 1), label_width) +
-                    padded(lists[pass], width) + "      " + costs[pass]);
-  }
-  return lines;
-}
-
-TEST(Readme, WalksThroughTheSortOfItsSampleRun) {
+// The walkthroughs themselves are sortdemo-passes' output, as the documents' runner and the
+// Windows tests check; here, that each is of its document's sample run, as the text says.
+TEST(Documents, WalkThroughTheSortOfTheirSampleRun) {
   struct Document {
     std::string path;
-    const Labels& labels;
+    std::size_t walkthroughs;  // the zip's README shows one in each language
   };
-  for (const Document& document : std::vector<Document>{
-           {readme_md, english}, {windows_readme, english}, {windows_readme, chinese}}) {
-    SCOPED_TRACE(document.path + ", " + document.labels.name);
-    const std::vector<std::string> lines = lines_of(document.path);
+  static const std::regex walkthrough_command(R"((?:^|[ >])sortdemo-passes((?: -?[0-9]+){10}))");
+  for (const Document& document : std::vector<Document>{{readme_md, 1}, {windows_readme, 2}}) {
+    SCOPED_TRACE(document.path);
     // The sample run: its first line of ten values is the drawn list, the next one the sorted.
     std::vector<Values> listed;
-    for (const std::string& line : lines) {
+    std::vector<Values> walked_through;
+    for (const std::string& line : lines_of(document.path)) {
       if (const std::optional<Values> values = values_of(line)) listed.push_back(*values);
+      std::smatch command;
+      if (std::regex_search(line, command, walkthrough_command)) {
+        Values values{};
+        std::istringstream in(command[1].str());
+        for (int& value : values) in >> value;
+        walked_through.push_back(values);
+      }
     }
     ASSERT_GE(listed.size(), 2u) << "no sample run";
     Values sorted = listed[0];
     sort_ascending(sorted);
     EXPECT_EQ(listed[1], sorted) << "the sample's second listing is not its first sorted";
-
-    const auto start = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
-      const std::size_t at = line.find_first_not_of(' ');
-      return at != std::string::npos &&
-             line.compare(at, document.labels.drawn.size() + 1, document.labels.drawn + " ") == 0;
-    });
-    ASSERT_NE(start, lines.end()) << "no walkthrough of the sort";
-    const std::string indent(start->find_first_not_of(' '), ' ');
-    const std::vector<std::string> expected = walkthrough(listed[0], document.labels, indent);
-    const std::vector<std::string> shown(
-        start, start + std::min(lines.end() - start, static_cast<std::ptrdiff_t>(expected.size())));
-    std::string expected_block;
-    for (const std::string& line : expected) expected_block += line + "\n";
-    EXPECT_EQ(shown, expected) << "the walkthrough should read:\n" << expected_block;
+    EXPECT_EQ(walked_through, std::vector<Values>(document.walkthroughs, listed[0]))
+        << "the walkthroughs are not of the sample run";
   }
 }
 
 TEST(Readme, NamesThePackagesWithTheProjectsVersion) {
   static const std::regex versioned_name(R"(sortdemo[-_ ]([0-9]+(?:\.[0-9]+)+))");
   std::string wrong;
-  for (const std::string& path : {readme_md, windows_readme, man_page}) {
+  for (const std::string& path : {readme_md, windows_readme, man_page, passes_man_page}) {
     const std::vector<std::string> lines = lines_of(path);
     for (std::size_t number = 0; number < lines.size(); ++number) {
       const std::string& line = lines[number];
@@ -334,9 +264,9 @@ TEST(Documents, ShowTheHeadingsAsTheProgramWritesThem) {
   }
 }
 
-// The lines of a man page's section NAME, up to the next section.
-std::vector<std::string> man_section(const std::string& name) {
-  const std::vector<std::string> lines = lines_of(man_page);
+// The lines of the section NAME of the man page at `path`, up to the next section.
+std::vector<std::string> man_section(const std::string& path, const std::string& name) {
+  const std::vector<std::string> lines = lines_of(path);
   auto line = std::find(lines.begin(), lines.end(), ".SH " + name);
   std::vector<std::string> section;
   if (line == lines.end()) return section;
@@ -367,7 +297,8 @@ TEST(Documents, StateTheFactsReadersActOn) {
       // A chcp of any other number than 950 would leave the headings garbled.
       {readme_md, "the code page the headings need", R"(chcp\s+\d)",
        R"((?!.*chcp\s+(?!950\b)\d).*)"},
-      {windows_readme, "the code page the headings need", R"(chcp\s+\d)", R"(\s*chcp 950)"},
+      {windows_readme, "the code page the headings need", R"(chcp\s+\d)",
+       R"((?!.*chcp\s+(?!950\b)\d).*)"},
       {debian_copyright, "the licence each paragraph names", "^License:", "License: Expat"},
       {debian_copyright, "the copyright format", "^Format:",
        "Format: https://www\\.debian\\.org/doc/packaging-manuals/copyright-format/1\\.0/"},
@@ -391,8 +322,8 @@ TEST(Documents, StateTheFactsReadersActOn) {
 // A Windows user opens or runs only what the zip holds, or Windows' own command interpreter.
 TEST(WindowsReadme, NamesOnlyTheFilesUsersHave) {
   static const std::regex file_name(R"([\w.-]+\.(cmd|exe|txt)\b)");
-  const std::vector<std::string> there = {"run-sortdemo.cmd", "sortdemo.exe", "README.txt",
-                                          "LICENSE.txt", "cmd.exe"};
+  const std::vector<std::string> there = {"run-sortdemo.cmd", "sortdemo.exe", "sortdemo-passes.exe",
+                                          "README.txt",       "LICENSE.txt",  "cmd.exe"};
   for (const std::string& line : lines_of(windows_readme)) {
     for (std::sregex_iterator name(line.begin(), line.end(), file_name), end; name != end; ++name) {
       EXPECT_NE(std::find(there.begin(), there.end(), name->str()), there.end())
@@ -511,15 +442,28 @@ TEST(WindowsLauncher, SaysWhatToDoWhenTheProgramIsMissing) {
   EXPECT_LE(words[1].size(), 79u) << launcher_fixture << ":2 wraps on an 80-column console";
 }
 
-// The man page's synopsis and exit statuses are the program's: no options, and 0 or 1.
+// Each man page's synopsis and exit statuses are its program's: sortdemo takes nothing and ends
+// with 0 or 1; sortdemo-passes takes ten numbers, and refuses others with 2.
 TEST(ManPage, ShowsTheProgramsUsageAndStatuses) {
-  EXPECT_EQ(man_section("SYNOPSIS"), std::vector<std::string>{".B sortdemo"});
-  const std::vector<std::string> exit_status = man_section("EXIT STATUS");
-  std::vector<std::string> tags;
-  for (std::size_t i = 0; i + 1 < exit_status.size(); ++i) {
-    if (exit_status[i] == ".TP") tags.push_back(exit_status[i + 1]);
+  struct Page {
+    std::string path;
+    std::vector<std::string> synopsis;
+    std::vector<std::string> statuses;
+  };
+  for (const Page& page :
+       std::vector<Page>{{man_page, {".B sortdemo"}, {".B 0", ".B 1"}},
+                         {passes_man_page,
+                          {".B sortdemo-passes", ".I n1 n2 n3 n4 n5 n6 n7 n8 n9 n10"},
+                          {".B 0", ".B 1", ".B 2"}}}) {
+    SCOPED_TRACE(page.path);
+    EXPECT_EQ(man_section(page.path, "SYNOPSIS"), page.synopsis);
+    const std::vector<std::string> exit_status = man_section(page.path, "EXIT STATUS");
+    std::vector<std::string> tags;
+    for (std::size_t i = 0; i + 1 < exit_status.size(); ++i) {
+      if (exit_status[i] == ".TP") tags.push_back(exit_status[i + 1]);
+    }
+    EXPECT_EQ(tags, page.statuses);
   }
-  EXPECT_EQ(tags, (std::vector<std::string>{".B 0", ".B 1"}));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #ifndef _WIN32
 #include <sys/wait.h>
@@ -35,6 +36,8 @@ inline constexpr char null_device[] = "/dev/null";
 
 inline const std::string write_error_line =
     std::string("sortdemo: write error on standard output") + line_end;
+inline const std::string passes_write_error_line =
+    std::string("sortdemo-passes: write error on standard output") + line_end;
 
 inline std::string read_file(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -166,7 +169,7 @@ struct Outcome {
   std::string err;
 };
 
-// Each test in a folder of its own, removed afterwards, where the program's output lands.
+// Each test in a folder of its own, removed afterwards, where the programs' output lands.
 class SortdemoRun : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -182,25 +185,36 @@ class SortdemoRun : public ::testing::Test {
   fs::path out_file() const { return dir_ / "out"; }
   fs::path err_file() const { return dir_ / "err"; }
   static fs::path sortdemo_path() { return fs::absolute(SORTDEMO_FILE_NAME); }
+  static fs::path passes_path() { return fs::absolute(PASSES_FILE_NAME); }
 
-  // The command line that runs sortdemo with standard input from the null device, after
+  // The command line that runs `program` with standard input from the null device, after
   // `command_prefix_` (where a test sets PATH, say).
-  std::string sortdemo_command(const std::string& arguments_and_redirections) const {
-    return command_prefix_ + quoted(sortdemo_path()) + " " + arguments_and_redirections + " <" +
+  std::string program_command(const fs::path& program,
+                              const std::string& arguments_and_redirections) const {
+    return command_prefix_ + quoted(program) + " " + arguments_and_redirections + " <" +
            null_device;
   }
 
-  // Runs sortdemo with standard error to a file and standard output as `stdout_redirection` says
-  // (by default to out_file()).
-  Outcome run_sortdemo(const std::string& arguments = "", std::string stdout_redirection = "") {
+  // Runs `program` with standard error to a file and standard output as `stdout_redirection`
+  // says (by default to out_file()).
+  Outcome run_program(const fs::path& program, const std::string& arguments,
+                      std::string stdout_redirection) {
     if (stdout_redirection.empty()) stdout_redirection = ">" + quoted(out_file());
     fs::remove(out_file());  // nothing an earlier run of the test left may pass for this one's
-    Outcome run{run_command(sortdemo_command(arguments + " " + stdout_redirection + " 2>" +
-                                             quoted(err_file()))),
+    Outcome run{run_command(program_command(
+                    program, arguments + " " + stdout_redirection + " 2>" + quoted(err_file()))),
                 "", ""};
     run.out = read_file(out_file());
     run.err = read_file(err_file());
     return run;
+  }
+
+  Outcome run_sortdemo(const std::string& arguments = "", std::string stdout_redirection = "") {
+    return run_program(sortdemo_path(), arguments, std::move(stdout_redirection));
+  }
+
+  Outcome run_passes(const std::string& arguments, std::string stdout_redirection = "") {
+    return run_program(passes_path(), arguments, std::move(stdout_redirection));
   }
 
   // What the command interpreter itself writes on standard output for "PAUSE" with nothing to
@@ -214,5 +228,8 @@ class SortdemoRun : public ::testing::Test {
   fs::path dir_;
   std::string command_prefix_;
 };
+
+// The tests of sortdemo-passes, in files of every platform and of one.
+class PassesRun : public SortdemoRun {};
 
 }  // namespace run_harness

@@ -1,4 +1,5 @@
-// End-to-end tests of sortdemo that need POSIX: a stand-in PAUSE on PATH, signals, descriptors.
+// End-to-end tests of sortdemo and sortdemo-passes that need POSIX: a stand-in PAUSE on PATH,
+// signals, descriptors.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -89,6 +90,15 @@ TEST_F(SortdemoRunWithPause, ReportsAFailedWriteButStillPausesAndExitsOne) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, write_error_line);
     EXPECT_EQ(pause_calls(), 1);
+  }
+}
+
+TEST_F(PassesRun, ReportsAFailedWriteAndExitsOne) {
+  for (const std::string redirection : {">/dev/full", ">&-"}) {
+    SCOPED_TRACE("standard output " + redirection);
+    const Outcome run = run_passes("3 1 4 1 5 9 2 6 5 3", redirection);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, passes_write_error_line);
   }
 }
 
