@@ -40,8 +40,8 @@ RESOURCE = (VERSION, ())  # the version RC_FILE is given, and the faults planted
 ENGLISH_ALONE = (VERSION, (edit(r'\s*BLOCK "040404B0"\s*BEGIN.*?END', ""),
                            edit(r", 0x0404, 1200", "")))
 # The Chinese table's description replaced with the English one's.
-UNTRANSLATED = (VERSION, (edit(r'(VALUE "FileDescription", ("[^"]*").*'
-                               r'VALUE "FileDescription", )"[^"]*"', r"\1\2"),))
+UNTRANSLATED = (VERSION, (edit(r'VALUE "FileDescription", DESCRIPTION_CHINESE',
+                               'VALUE "FileDescription", DESCRIPTION_ENGLISH'),))
 
 # What is planted; the compiler's flags; the version resource (None: none); the image's file
 # name; and the reasons each check must give, as parts of its lines (a check not named must
