@@ -1,7 +1,7 @@
 # What Linux users get: the install rules, and the Debian package's and the tarball's own fields.
-# Components: `program` is the programs with their manual pages and the README, `licence` the licence
-# as the tarball and a build's install carry it, and `debian` what only the .deb holds (Debian's
-# copyright file in place of the licence, the changelog, the lintian override).
+# Components: `program` is the programs with their manual pages and the README, `licence` the
+# licence as the tarball and a build's install carry it, and `debian` what only the .deb holds
+# (Debian's copyright file in place of the licence, the changelog, the lintian override).
 set(package_doc ${PROJECT_BINARY_DIR}/package-doc)
 # gzip -n: no name or time in the header, so the same file gives the same bytes.
 foreach(source IN ITEMS packaging/sortdemo.1 packaging/sortdemo-passes.1 packaging/debian/changelog)
@@ -21,7 +21,8 @@ install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT program)
 install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT licence)
 install(FILES packaging/debian/copyright ${package_doc}/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
-install(FILES packaging/debian/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+install(FILES packaging/debian/lintian-overrides
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
   RENAME sortdemo COMPONENT debian EXCLUDE_FROM_ALL)
 
 set(CPACK_PACKAGE_FILE_NAME sortdemo-${PROJECT_VERSION}-linux-${CMAKE_SYSTEM_PROCESSOR})

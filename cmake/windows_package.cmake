@@ -12,7 +12,8 @@ install(FILES ${PROJECT_BINARY_DIR}/README.txt ${PROJECT_BINARY_DIR}/LICENSE.txt
 enable_language(RC)
 target_sources(sortdemo PRIVATE src/sortdemo.rc)
 target_sources(sortdemo-passes PRIVATE src/sortdemo.rc)
-target_compile_definitions(sortdemo-passes PRIVATE $<$<COMPILE_LANGUAGE:RC>:SORTDEMO_PROGRAM_PASSES>)
+target_compile_definitions(sortdemo-passes
+  PRIVATE $<$<COMPILE_LANGUAGE:RC>:SORTDEMO_PROGRAM_PASSES>)
 set_property(SOURCE src/sortdemo.rc APPEND PROPERTY COMPILE_DEFINITIONS
   SORTDEMO_VERSION_MAJOR=${PROJECT_VERSION_MAJOR} SORTDEMO_VERSION_MINOR=${PROJECT_VERSION_MINOR})
 

@@ -1,7 +1,8 @@
 # Run by CPack after cmake/repack.cmake: writes sortdemo-VERSION.toolchain beside the packages, the
 # Debian release and the packages of the toolchain that made them (cmake/toolchain_record.cmake),
-# and its checksum. The zip comes from another build than the .deb and the tarball: each package made
-# into the same folder adds its build's toolchain, and a package's newer version replaces its older.
+# and its checksum. The zip comes from another build than the .deb and the tarball: each package
+# made into the same folder adds its build's toolchain, and a package's newer version replaces its
+# older.
 set(folder ${CPACK_PACKAGE_DIRECTORY})  # where CPack puts the packages once this has run
 set(name sortdemo-${CPACK_PACKAGE_VERSION}.toolchain)
 

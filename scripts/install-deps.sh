@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs, with apt-get, the Debian packages (12 or 13) that the named jobs need and the machine lacks.
+# Installs, with apt-get, the Debian packages (12 or 13) that the named jobs need and the machine
+# lacks.
 #   scripts/install-deps.sh [build] [test] [windows] [bench] [newcomer]
 set -euo pipefail
 
@@ -15,7 +16,9 @@ for job in "$@"; do
         unzip python3 python3-debian python3-pefile) ;;
     bench) packages+=(cmake ninja-build g++ gcc libbenchmark-dev valgrind python3) ;;
     newcomer) packages+=(mmdebstrap util-linux mount git) ;;
-    *) echo "install-deps.sh: unknown job '$job' (build, test, windows, bench, newcomer)" >&2; exit 2 ;;
+    *)
+      echo "install-deps.sh: unknown job '$job' (build, test, windows, bench, newcomer)" >&2
+      exit 2 ;;
   esac
 done
 

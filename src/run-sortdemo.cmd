@@ -17,7 +17,7 @@ if exist "%~dp0sortdemo.exe" (
 ) else (
   rem What to do about it, in Chinese and in English, and a pause to read it by, before a
   rem double-clicked window closes; the status is cmd's own for a program it cannot find.
-  echo 找不到 "%~dp0sortdemo.exe"：請先將壓縮檔全部解壓縮，再從解壓縮出來的資料夾執行 run-sortdemo.cmd。
+  echo 找不到 "%~dp0sortdemo.exe"：請先將壓縮檔全部解壓縮，再從解壓縮出來的資料夾執行。
   echo Not found: sortdemo.exe. Extract all of the zip and run it from the new folder.
   pause
   call :restore

@@ -42,7 +42,8 @@ def files_of(kind):
     files += [output(compiler, query) for query in (
         "-print-prog-name=cc1plus", "-print-libgcc-file-name", "-print-file-name=libstdc++.a",
         f"-print-file-name={c_library}")]
-    libraries = re.findall(r"=> (\S*/lib(?:archive|z)\.so\S*)", output("ldd", shutil.which("cpack")))
+    libraries = re.findall(r"=> (\S*/lib(?:archive|z)\.so\S*)",
+                           output("ldd", shutil.which("cpack")))
     return [f for f in files if f] + libraries
 
 

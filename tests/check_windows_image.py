@@ -34,7 +34,8 @@ PRODUCT = "sortdemo"
 # Each string table in its own language: its language's name, and its copyright line.
 TABLES = {
     "040904B0": ("English", "Copyright (c) 2026 The sortdemo developers. MIT licence."),
-    "040404B0": ("Traditional Chinese", "Copyright (c) 2026 The sortdemo developers。採用 MIT 授權。"),
+    "040404B0": ("Traditional Chinese",
+                 "Copyright (c) 2026 The sortdemo developers。採用 MIT 授權。"),
 }
 
 
