@@ -24,6 +24,7 @@ the folder names here for that reason.
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -202,6 +203,9 @@ def long_name(work):
 
 
 def main():
+    # Stopped (by ctest, or a closed terminal), it still removes its folder on the way out.
+    for signum in (signal.SIGTERM, signal.SIGHUP):
+        signal.signal(signum, lambda signum, frame: sys.exit(128 + signum))
     suite = Suite(*sys.argv[1:6])
     try:
         cases = [
