@@ -22,7 +22,7 @@ git ls-files -z '*.py' | xargs -0 pyflakes3
 # Where Wine's menu builder writes in the home, as the suite finds it and must leave it.
 wine_in_home() {
   find "$HOME/.config/menus" "$HOME/.local/share/applications" \
-    "$HOME/.local/share/desktop-directories" "$HOME/.local/share/mime" 2>/dev/null | sort
+    "$HOME/.local/share/desktop-directories" "$HOME/.local/share/mime" 2>/dev/null | sort || true
 }
 wine_before=$(wine_in_home)
 run cmake --workflow --preset default
