@@ -192,7 +192,9 @@ def shielded(argv, **options):
 def remove_sortdemo():
     """Removes the sortdemo package; what apt said, when it could not."""
     sudo = [] if os.geteuid() == 0 else ["sudo"]
-    status, output = shielded([*sudo, "apt-get", "remove", "--yes", "-q", "sortdemo"])
+    # Another apt at work (unattended upgrades, a second suite) is waited for, not failed on.
+    status, output = shielded([*sudo, "apt-get", "remove", "--yes", "-q",
+                               "-o", "DPkg::Lock::Timeout=300", "sortdemo"])
     return "" if status == 0 else output
 
 

@@ -23,6 +23,8 @@ import tempfile
 import time
 
 SUDO = [] if os.geteuid() == 0 else ["sudo"]
+# Installs and removes the stand-in package, waiting for another apt at work rather than failing.
+APT = [*SUDO, "apt-get", "--yes", "-q", "-o", "DPkg::Lock::Timeout=300"]
 
 
 class Script:
@@ -235,7 +237,7 @@ def runner(project, work, checks):
     # shows whether the runner went on.
     with open(os.path.join(doc, "README.md"), "w") as f:
         f.write("```sh first\ntrue\n```\n\n```sh ci\nscripts/test.sh\n```\n\n"
-                f"```sh machine\nsleep 2 && {' '.join(SUDO)} dpkg -i {deb} && touch installed\n"
+                f"```sh machine\nsleep 2 && {' '.join(APT)} install {deb} && touch installed\n"
                 "```\n\n```sh\ntouch went-on\n```\n")
 
     try:
@@ -285,7 +287,7 @@ def runner(project, work, checks):
             print(again.stdout + again.stderr, flush=True)
 
         # Installed before the runner: never removed; with CI set, the untested block fails.
-        subprocess.run([*SUDO, "dpkg", "-i", deb], check=True, stdout=subprocess.DEVNULL)
+        subprocess.run([*APT, "install", deb], check=True, stdout=subprocess.DEVNULL)
         for ci, status, says in (("", 0, "not run here: README.md:9: sortdemo is installed"),
                                  ("true", 1, "FAIL: README.md:9: sortdemo is installed on this "
                                   "machine already, so this block cannot run")):
@@ -301,8 +303,7 @@ def runner(project, work, checks):
                          problems)
     finally:
         if installed():
-            subprocess.run([*SUDO, "dpkg", "--remove", "sortdemo"], check=False,
-                           stdout=subprocess.DEVNULL)
+            subprocess.run([*APT, "remove", "sortdemo"], check=False, stdout=subprocess.DEVNULL)
 
 
 def room(project, work, checks):
