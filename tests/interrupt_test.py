@@ -158,7 +158,22 @@ class Checks:
         return problems
 
 
+def hanging_clone(project, work):
+    """A clone of the project whose build never ends by itself, so that only a stop ends it, with
+    the scripts of the project's tree as they are, committed."""
+    clone = os.path.join(work, "hanging")
+    subprocess.run(["git", "clone", "-q", project, clone], check=True)
+    shutil.copytree(os.path.join(project, "scripts"), os.path.join(clone, "scripts"),
+                    dirs_exist_ok=True)
+    with open(os.path.join(clone, "CMakeLists.txt"), "a") as f:
+        f.write("add_custom_target(hang ALL COMMAND sleep 3600)\n")
+    subprocess.run(["git", "-C", clone, "-c", "user.name=test", "-c", "user.email=test@example.org",
+                    "commit", "-q", "-a", "-m", "a build that hangs"], check=True)
+    return clone
+
+
 def reproducible(project, work, checks):
+    project = hanging_clone(project, work)
     check = os.path.join(project, "scripts", "check-reproducible.sh")
     # (what stops it, how: Ctrl-C on the terminal, a signal to the script alone, or the terminal
     # closed, the signal it must end with)
@@ -170,7 +185,7 @@ def reproducible(project, work, checks):
         tmp = os.path.join(work, f"tmp{n}")
         os.mkdir(tmp)
         script = Script([check], tmp, project)
-        if not script.wait_for(script.runs("ninja")):
+        if not script.wait_for(script.runs("sleep")):
             problems = ["never got as far as a build"]
         else:
             stop(script)
@@ -183,7 +198,7 @@ def reproducible(project, work, checks):
     os.mkdir(tmp)
     script = Script([check], tmp, project)
     problems = []
-    if not script.wait_for(script.runs("ninja")):
+    if not script.wait_for(script.runs("sleep")):
         problems.append("never got as far as a build")
     script.kill_session()
     left = [name for name in os.listdir(tmp) if name.startswith("sortdemo-reproducible.")]
@@ -233,11 +248,13 @@ def runner(project, work, checks):
     os.makedirs(os.path.join(doc, ".ci"))
     with open(os.path.join(doc, ".ci", "run"), "w") as f:
         f.write("#!/usr/bin/env bash\nscripts/test.sh\n")
-    # The install takes two seconds at least, so that the key lands inside it; a block after it
-    # shows whether the runner went on.
+    # The install takes two seconds at least, so that the key lands inside it, and says what it
+    # does, as dpkg does, also once the runner is gone; a block after it shows whether the runner
+    # went on.
     with open(os.path.join(doc, "README.md"), "w") as f:
         f.write("```sh first\ntrue\n```\n\n```sh ci\nscripts/test.sh\n```\n\n"
-                f"```sh machine\nsleep 2 && {' '.join(APT)} install {deb} && touch installed\n"
+                f"```sh machine\nsleep 2 && echo unpacking && {' '.join(APT)} install {deb} && "
+                "touch installed\n"
                 "```\n\n```sh\ntouch went-on\n```\n")
 
     try:
