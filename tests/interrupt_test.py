@@ -324,14 +324,17 @@ def runner(project, work, checks):
 
 
 def room(project, work, checks):
-    # A small file system of its own, in a mount namespace that ends with the run.
+    # A small file system of its own, in a mount namespace that ends with the run, which runs as
+    # this test's user (git refuses root a clone that another user owns).
     small = os.path.join(work, "small")
     os.mkdir(small)
     started = time.monotonic()
     result = subprocess.run(
         [*SUDO, "unshare", "--mount", "sh", "-c",
-         'mount -t tmpfs -o size=64m tmpfs "$1" && TMPDIR="$1" exec "$2"', "room", small,
-         os.path.join(project, "scripts", "test-as-newcomer.sh")],
+         'mount -t tmpfs -o size=64m,mode=1777 tmpfs "$1" && '
+         'exec runuser -u "$3" -- env TMPDIR="$1" "$2"', "room", small,
+         os.path.join(project, "scripts", "test-as-newcomer.sh"),
+         subprocess.run(["id", "-un"], capture_output=True, text=True).stdout.strip()],
         stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=120)
     problems = []
     if result.returncode != 1:
