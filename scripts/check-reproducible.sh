@@ -8,8 +8,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 commit=$(git rev-parse --verify "${1:-HEAD}^{commit}")
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. scripts/interruptible.sh
+work=$(work_folder reproducible)
+remove_on_exit "$work"
+# The compilers' temporary files too, where a build stopped halfway leaves them.
+mkdir "$work/tmp"
+export TMPDIR=$work/tmp
 
 # build CLONE [VARIABLE=VALUE...]: the packages' workflows in a new clone, in that environment;
 # the clone is made with git's options in clone_options.
@@ -19,9 +23,9 @@ build() {
   shift
   git "${clone_options[@]}" clone -q --no-checkout . "$clone"
   git -C "$clone" checkout -q "$commit"
-  if ! (cd "$clone" && for preset in deb tarball zip; do
-    env "$@" cmake --workflow --preset "$preset"
-  done) >"$clone.log" 2>&1; then
+  if ! run sh -c 'cd "$1" && shift && for preset in deb tarball zip; do
+    env "$@" cmake --workflow --preset "$preset" || exit
+  done' build "$clone" "$@" >"$clone.log" 2>&1; then
     cat "$clone.log"
     echo "check-reproducible: the build in $clone failed" >&2
     exit 1
@@ -34,7 +38,11 @@ sleep 1  # so that anything taken from the clock differs between the two
 # A zip stores local times; Debian 13 gives a login umask 002, which CPack would take as it is;
 # Git for Windows clones with core.autocrlf=true, which would give the tree CR LF line ends.
 clone_options=(-c core.autocrlf=true)
-(umask 002 && build "$work/second/at/another/depth" TZ=Asia/Taipei)
+# Not in a subshell: the trap waits for a subshell to end before it can stop the build.
+umask_here=$(umask)
+umask 002
+build "$work/second/at/another/depth" TZ=Asia/Taipei
+umask "$umask_here"
 second=$work/second/at/another/depth
 
 files=(build/release/sortdemo build/release/sortdemo-passes build/windows/sortdemo.exe

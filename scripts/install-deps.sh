@@ -30,12 +30,36 @@ for package in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
+# shielded COMMAND...: runs it in a process group of its own, where the terminal's Ctrl-C does not
+# reach it, and acts on SIGINT, SIGTERM or SIGHUP only once it has finished: a dpkg stopped
+# halfway leaves every later apt command failing until someone runs `dpkg --configure -a`.
+# Perl, which Debian always has, makes the group; its SIGINT stays ignored, as bash leaves it.
+shielded() {
+  local caught='' pid status
+  trap 'caught=INT' INT
+  trap 'caught=TERM' TERM
+  trap 'caught=HUP' HUP
+  perl -e 'setpgrp(0, 0); exec @ARGV or die "$ARGV[0]: $!\n"' "$@" &
+  pid=$!
+  # A signal the trap takes ends `wait` early: wait again until the command has ended.
+  while status=0 && wait "$pid" || status=$?; [ "$status" -gt 128 ] && kill -0 "$pid" 2>/dev/null; do :; done
+  trap - INT TERM HUP
+  if [ -n "$caught" ]; then
+    echo "install-deps.sh: interrupted by SIG$caught once $1 had finished" >&2
+    kill -s "$caught" $$
+  fi
+  return "$status"
+}
+
 sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+if [ "$(id -u)" -ne 0 ]; then
+  sudo=(sudo)
+  sudo -v  # where sudo asks for a password, it can here, and not from a process group of its own
+fi
 if printf '%s\n' "${missing[@]}" | grep -q ':i386$' &&
   ! dpkg --print-foreign-architectures | grep -qx i386; then
-  "${sudo[@]}" dpkg --add-architecture i386
+  shielded "${sudo[@]}" dpkg --add-architecture i386
 fi
 echo "Installing: ${missing[*]}"
-"${sudo[@]}" apt-get update -q
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
+shielded "${sudo[@]}" apt-get update -q
+shielded "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"

@@ -16,15 +16,23 @@ and the words:
   downloads  runs in a download folder that holds the packages made by the `first` blocks
   unzip=ZIP  runs in the folder that ZIP, in the download folder, unpacks to
   machine    installs on the machine itself: run only where no sortdemo package is installed
-             already, so that the suite never removes or replaces one
+             already, so that the suite never removes or replaces one (with CI set, such a
+             block that cannot run fails the run); its commands run where the terminal's Ctrl-C
+             does not reach them, and an interrupt is acted on once they have finished
   ci         the test commands: never run here, but together they must be what .ci/run runs
 The others run in the documents' order. Every command gets standard input from /dev/null (bat
 blocks a console whose keys are Enter) and a new, empty home folder; "first" blocks that install
 into that home must leave nothing there once the "last" blocks have run.
+
+On SIGINT, SIGTERM or SIGHUP the runner stops the command that runs, removes the sortdemo package
+if it installed it, and its home, says so and ends with that signal. The home is
+${TMPDIR:-/tmp}/sortdemo-readme.PID.START (the runner's process id and start time); one that a
+killed run left is removed by the next run, with the package if that run had begun to install it.
 """
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -43,6 +51,74 @@ with open(os.path.join(HERE, "tests", "fixtures", "listing-line.regex")) as f:
     VALUES_LINE = re.compile(f.readline().rstrip("\n"))
 BLOCK_TIMEOUT = 1800  # seconds: a hang check for a whole build, not a timing
 WORDS = {"first", "last", "downloads", "unzip", "machine", "ci"}
+# In a home, while a `machine` block may have installed the package and the run has not yet
+# removed it.
+INSTALLING = "installing-sortdemo"
+STOP_GRACE = 60  # seconds a stopped command has to end before it is killed
+
+
+class Interrupted(Exception):
+    def __init__(self, signum):
+        super().__init__(signal.Signals(signum).name)
+        self.signum = signum
+
+
+class Signals:
+    """Turns the first SIGINT, SIGTERM or SIGHUP into Interrupted, at once or, while a package
+    command runs (shielded), once it has finished; later ones are only noted, so that they cannot
+    cut the clean-up short."""
+
+    def __init__(self):
+        self.caught = None
+        self.shielded = False
+        self.raised = False
+        for signum in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+            signal.signal(signum, self.handle)
+
+    def handle(self, signum, frame):
+        self.caught = self.caught or signum
+        if not self.shielded:
+            self.act()
+
+    def act(self):
+        if self.caught and not self.raised:
+            self.raised = True
+            raise Interrupted(self.caught)
+
+
+SIGNALS = Signals()
+
+
+def say(text):
+    # After SIGHUP the terminal may be gone: the clean-up goes on without it.
+    try:
+        print(text, flush=True)
+    except OSError:
+        pass
+
+
+def start_time(pid):
+    """The process's start time (field 22 of /proc/PID/stat), or None once it is gone."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+    except (OSError, IndexError):
+        return None
+    return None if fields[0] == "Z" else fields[19]
+
+
+def stop_group(process):
+    """SIGTERM to the command's process group, a while to end, then SIGKILL."""
+    for signum, wait in ((signal.SIGTERM, STOP_GRACE), (signal.SIGKILL, None)):
+        try:
+            os.killpg(process.pid, signum)
+        except ProcessLookupError:
+            pass
+        try:
+            process.wait(wait)
+            return
+        except subprocess.TimeoutExpired:
+            pass
 
 
 class Block:
@@ -96,6 +172,59 @@ def sortdemo_package_installed():
     return status.endswith(" installed")
 
 
+def shielded(argv, **options):
+    """Runs a package command in a process group of its own, out of the terminal's reach, and
+    returns its status and output; an interrupt meanwhile is acted on once it has finished. Its
+    output goes to a file, not a pipe: were the runner killed, a pipe would end dpkg halfway
+    with SIGPIPE at its next line."""
+    SIGNALS.shielded = True
+    try:
+        with tempfile.TemporaryFile() as output:
+            result = subprocess.run(argv, process_group=0, stdin=subprocess.DEVNULL,
+                                    stdout=output, stderr=subprocess.STDOUT, **options)
+            output.seek(0)
+            return result.returncode, output.read().decode("utf-8", "replace")
+    finally:
+        SIGNALS.shielded = False
+        SIGNALS.act()
+
+
+def remove_sortdemo():
+    """Removes the sortdemo package; what apt said, when it could not."""
+    sudo = [] if os.geteuid() == 0 else ["sudo"]
+    # Another apt at work (unattended upgrades, a second suite) is waited for, not failed on.
+    status, output = shielded([*sudo, "apt-get", "remove", "--yes", "-q",
+                               "-o", "DPkg::Lock::Timeout=300", "sortdemo"])
+    return "" if status == 0 else output
+
+
+def make_home():
+    """A new home for this run, after removing those of runs that were killed, and the package
+    where such a run had begun to install it."""
+    tmp = tempfile.gettempdir()
+    for name in sorted(os.listdir(tmp)):
+        match = re.fullmatch(r"sortdemo-readme\.([0-9]+)\.([0-9]+)", name)
+        old = os.path.join(tmp, name)
+        if not match or not os.path.isdir(old) or os.stat(old).st_uid != os.geteuid() or \
+                start_time(match.group(1)) == match.group(2):
+            continue
+        if os.path.isdir(os.path.join(old, ".wine")):
+            subprocess.run([WINE_RUN, os.path.join(old, ".wine"), "--stop"],
+                           stdin=subprocess.DEVNULL, check=False)
+        if os.path.exists(os.path.join(old, INSTALLING)) and sortdemo_package_installed():
+            said = remove_sortdemo()
+            say("run-readme.py: removed the sortdemo package that a killed run had installed"
+                if not said else f"run-readme.py: could not remove the sortdemo package that a "
+                f"killed run had installed:\n{said}")
+            if said:
+                continue  # the mark stays, so that the next run tries again
+        shutil.rmtree(old, ignore_errors=True)
+        say(f"run-readme.py: removed {old}, left by a run that was killed")
+    home = os.path.join(tmp, f"sortdemo-readme.{os.getpid()}.{start_time(os.getpid())}")
+    os.mkdir(home, 0o700)
+    return home
+
+
 class Runner:
     def __init__(self, home):
         self.home = home
@@ -108,19 +237,35 @@ class Runner:
         self.not_run = []
         # Decided once, before anything runs: a sortdemo that was here is never touched.
         self.may_install = not sortdemo_package_installed()
+        self.removed = []  # what an interrupted run removed, for its last line
+        if os.geteuid() != 0:
+            # Where sudo asks for a password, it can here, and not from a process group of its own.
+            subprocess.run(["sudo", "-v"], check=False)
 
     def fail(self, message):
         print(f"FAIL: {message}", flush=True)
         self.failures += 1
 
-    def run(self, command, cwd, where):
+    def run(self, command, cwd, where, package_command=False):
         print(f"+ {command}", flush=True)
-        result = subprocess.run(["bash", "-c", command], cwd=cwd, env=self.env,
-                                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                stderr=subprocess.STDOUT, timeout=BLOCK_TIMEOUT)
-        output = result.stdout.decode("utf-8", "replace")
-        if result.returncode != 0:
-            self.fail(f"`{command}` ({where}) exited {result.returncode}:\n{output}")
+        # In a process group of its own, so that an interrupt reaches it as the runner decides:
+        # at once, or for a package command not at all.
+        if package_command:
+            status, output = shielded(["bash", "-c", command], cwd=cwd, env=self.env,
+                                      timeout=BLOCK_TIMEOUT)
+        else:
+            process = subprocess.Popen(["bash", "-c", command], process_group=0, cwd=cwd,
+                                       env=self.env, stdin=subprocess.DEVNULL,
+                                       stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+            try:
+                output, _ = process.communicate(timeout=BLOCK_TIMEOUT)
+            except BaseException:
+                stop_group(process)
+                raise
+            status = process.returncode
+            output = output.decode("utf-8", "replace")
+        if status != 0:
+            self.fail(f"`{command}` ({where}) exited {status}:\n{output}")
         return output
 
     def run_in_windows_console(self, commands, cwd):
@@ -157,8 +302,18 @@ class Runner:
     def block(self, block):
         where = block.where
         if "machine" in block.words and not self.may_install:
-            self.not_run.append(f"{where}: sortdemo is installed on this machine already")
+            reason = f"{where}: sortdemo is installed on this machine already"
+            if os.environ.get("CI"):
+                # CI must not pass without the package's install and removal tested.
+                self.fail(f"{reason}, so this block cannot run and the package commands go "
+                          "untested; remove it (sudo apt remove sortdemo) and run again")
+            else:
+                self.not_run.append(reason)
             return
+        if "machine" in block.words:
+            # Before anything installs: a run killed from here on leaves the mark, and the next
+            # run removes the package.
+            open(os.path.join(self.home, INSTALLING), "w").close()
         if ("downloads" in block.words or "unzip" in block.words) and \
                 not os.path.isdir(self.downloads):
             shutil.copytree(PACKAGES, self.downloads,
@@ -168,7 +323,7 @@ class Runner:
             return
         if block.language == "sh":
             for command in block.commands():
-                self.run(command, cwd, where)
+                self.run(command, cwd, where, package_command="machine" in block.words)
         elif block.language == "console":
             for command, expected in block.samples():
                 actual = self.run(command, cwd, where).splitlines()
@@ -178,12 +333,22 @@ class Runner:
         elif block.language == "bat":
             self.run_in_windows_console(block.commands(), cwd)
 
+    def remove_what_it_installed(self):
+        """Removes the package if a `machine` block here may have installed it; whether it did."""
+        marked = os.path.join(self.home, INSTALLING)
+        if not os.path.exists(marked):
+            return False
+        installed = sortdemo_package_installed()
+        said = remove_sortdemo() if installed else ""
+        if said:
+            self.fail(f"could not remove the sortdemo package:\n{said}")
+        else:
+            os.remove(marked)
+        return installed
+
     def leave_the_machine_as_found(self):
-        if self.may_install and sortdemo_package_installed():
+        if self.remove_what_it_installed():
             self.fail("the documents' commands left the sortdemo package installed")
-            sudo = [] if os.geteuid() == 0 else ["sudo"]
-            subprocess.run([*sudo, "apt-get", "remove", "--yes", "-q", "sortdemo"],
-                           stdin=subprocess.DEVNULL, check=False)
         left = [os.path.join(d, f) for d, _, files in os.walk(os.path.join(self.home, ".local"))
                 for f in files]
         if left:
@@ -200,8 +365,9 @@ def main():
 
     # Only packages that this tree's own commands make may pass for a download.
     shutil.rmtree(PACKAGES, ignore_errors=True)
-    home = tempfile.mkdtemp(prefix="sortdemo-readme-")
+    home = make_home()
     runner = Runner(home)
+    interrupted = None
     try:
         for block in every_block:
             if not block.language:
@@ -219,11 +385,25 @@ def main():
         for block in sorted((b for b in found if b not in ci), key=rank):
             runner.block(block)
         runner.leave_the_machine_as_found()
+    except Interrupted as stop:
+        interrupted = stop
+        if runner.remove_what_it_installed():
+            runner.removed.append("the sortdemo package it had installed")
     finally:
+        SIGNALS.raised = True  # from here on, a signal is only noted: the clean-up goes to its end
         if os.path.isdir(os.path.join(home, ".wine")):
             subprocess.run([WINE_RUN, os.path.join(home, ".wine"), "--stop"],
                            stdin=subprocess.DEVNULL, env=runner.env, check=False)
-        shutil.rmtree(home, ignore_errors=True)
+        if not os.path.exists(os.path.join(home, INSTALLING)):  # else the next run tries again
+            shutil.rmtree(home, ignore_errors=True)
+            runner.removed.append(home)
+
+    if interrupted:
+        say(f"run-readme.py: interrupted by {interrupted}: stopped the command that ran and "
+            f"removed {' and '.join(runner.removed) or 'nothing'}")
+        signal.signal(interrupted.signum, signal.SIG_DFL)
+        os.kill(os.getpid(), interrupted.signum)
+        return 128 + interrupted.signum
 
     for reason in runner.not_run:
         print(f"not run here: {reason}", flush=True)

@@ -2,9 +2,11 @@
 # Runs the test suite as a newcomer would: a normal user with passwordless sudo, a login PATH and
 # umask 002, on a fresh clone of the last commit, in a fresh Debian root made in a temporary folder.
 #   scripts/test-as-newcomer.sh [trixie|bookworm]   (Debian 13 by default, or Debian 12)
-# It needs root, through sudo where it is not. The root comes from the Debian mirror this
-# machine's apt uses. Its mounts live in a mount namespace of their own and every process in a
-# PID namespace of its own: when the run ends, however it ends, both are gone, and so is the root.
+# It needs root, through sudo where it is not, and about 5 GiB in ${TMPDIR:-/tmp}. The root comes
+# from the Debian mirror this machine's apt uses. Its mounts live in a mount namespace of their
+# own and every process in a PID namespace of its own: when the run ends, however it ends, both
+# are gone, and then so is the root. On SIGINT, SIGTERM or SIGHUP the run stops mmdebstrap or the
+# suite first; a run killed outright leaves its folder, sortdemo-newcomer.PID.START, to the next.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 release=${1:-trixie}
@@ -13,10 +15,46 @@ case "$release" in
   *) echo "test-as-newcomer.sh: unknown release '$release' (trixie, bookworm)" >&2; exit 2 ;;
 esac
 commit=$(git rev-parse --verify HEAD)
-
-scripts/install-deps.sh newcomer
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+
+. scripts/interruptible.sh
+interruptible_kill=(sudo_if_needed kill)  # mmdebstrap and the namespace run as root
+# newcomer_leftover RUN: stops what the run in the folder RUN started and left running (its
+# mmdebstrap, or the namespace's first process, whose end ends every process of the namespace),
+# then fails if mmdebstrap's mounts are still there.
+# shellcheck disable=SC2317  # run by work_folder and the trap
+newcomer_leftover() {
+  local run=$1 ids=() pid start tenths=0
+  if [ -f "$run/pids" ]; then
+    while read -r pid start; do ids+=("$pid:$start"); done <"$run/pids"
+    # shellcheck disable=SC2046  # one process id a word
+    stop_processes $(alive "${ids[@]}") || return 1
+  fi
+  # mmdebstrap mounts on this machine's own tree, and unmounts in its clean-up after it ends.
+  while findmnt --list --noheadings --output TARGET | grep -q "^$run/"; do
+    [ "$tenths" -lt 300 ] || return 1
+    sleep 0.1
+    tenths=$((tenths + 1))
+  done
+}
+run=$(work_folder newcomer)
+remove_on_exit "$run"
+interruptible_stop_hook="newcomer_leftover $run"
+interruptible_pids=$run/pids
+root=$run/root
+
+# A root holds about 4.8 GiB once the suite has run in it: fail now rather than on a full disk.
+needed=$((5 * 1024 * 1024))  # KiB
+free=$(df --output=avail -k "$run" | tail -n 1)
+if [ "$free" -lt "$needed" ]; then
+  echo "test-as-newcomer.sh: it needs $((needed / 1024 / 1024)) GiB free in ${TMPDIR:-/tmp}," \
+    "where it makes its Debian root, and $(dirname "$run") has $((free / 1024)) MiB;" \
+    "set TMPDIR to a folder with more room to make it there" >&2
+  exit 1
+fi
+
+run scripts/install-deps.sh newcomer
 
 # shellcheck disable=SC2016  # apt's own $(FIELD) syntax
 mirror=$(apt-get indextargets --format '$(REPO_URI)' 'Created-By: Packages' 'Origin: Debian' \
@@ -26,44 +64,43 @@ if [ -z "$mirror" ]; then
   exit 1
 fi
 
-root=$(mktemp -d "${TMPDIR:-/tmp}/sortdemo-$release.XXXXXX")
-chmod 0755 "$root"  # it becomes /, which every user walks through
-# shellcheck disable=SC2317  # run by the trap
-remove_root() {
-  # Nothing may be mounted below it any more: the namespace took its mounts along.
-  if findmnt --list --noheadings --output TARGET | grep -q "^$root"; then
-    echo "test-as-newcomer.sh: $root still has mounts; left in place" >&2
-    return
-  fi
-  "${sudo[@]}" rm -rf --one-file-system "$root"
-}
-trap remove_root EXIT
-
 echo "Making a Debian $release root in $root from $mirror"
 started=$SECONDS
-"${sudo[@]}" mmdebstrap --quiet --variant=minbase --include=sudo,git,ca-certificates \
+mkdir -m 0755 "$root"  # it becomes /, which every user walks through
+run "${sudo[@]}" mmdebstrap --quiet --variant=minbase --include=sudo,git,ca-certificates \
   "$release" "$root" "deb $mirror $release main"
 "${sudo[@]}" cp /etc/resolv.conf "$root/etc/resolv.conf"
 "${sudo[@]}" chroot "$root" useradd --create-home --shell /bin/bash newcomer
 echo 'newcomer ALL=(ALL:ALL) NOPASSWD: ALL' | "${sudo[@]}" tee "$root/etc/sudoers.d/newcomer" >/dev/null
 "${sudo[@]}" chmod 0440 "$root/etc/sudoers.d/newcomer"
-git clone -q --no-checkout . "$root.clone"
-git -C "$root.clone" checkout -q "$commit"
-"${sudo[@]}" mv "$root.clone" "$root/home/newcomer/sortdemo"
+git clone -q --no-checkout . "$run/clone"
+git -C "$run/clone" checkout -q "$commit"
+"${sudo[@]}" mv "$run/clone" "$root/home/newcomer/sortdemo"
 "${sudo[@]}" chroot "$root" chown -R newcomer:newcomer /home/newcomer/sortdemo
 
 # The README's test command, as the newcomer types it in a login shell, with CI's setting passed on.
 inside="umask 002 && cd sortdemo && CI=${CI:-} scripts/test.sh"
 echo "Running the suite as newcomer in Debian $release: $inside"
 status=0
+# The namespace's first process notes its id as this machine sees it (its /proc is still this
+# machine's), for the trap and for a later run to stop it by; its end ends the namespace. The
+# hour's limit is inside, so that it ends with that process too.
 # shellcheck disable=SC2016  # expanded by the inner shell, from its arguments
-"${sudo[@]}" timeout --kill-after=30 3600 unshare --mount --pid --fork --kill-child \
+run "${sudo[@]}" unshare --mount --pid --fork --kill-child \
   sh -c 'set -e
+    read -r stat </proc/self/stat
+    fields=${stat##*) }
+    set -f
+    set -- "$@" $fields
+    echo "${stat%% *} ${23}" >>"$3"
     mount --make-rprivate /
     mount -t proc proc "$1/proc"
     mount --rbind /dev "$1/dev"
     mount -t sysfs sysfs "$1/sys"
-    exec chroot "$1" runuser --login newcomer --command "$2"' run "$root" "$inside" </dev/null ||
-  status=$?
+    exec timeout --kill-after=30 3600 chroot "$1" runuser --login newcomer --command "$2"' \
+  run "$root" "$inside" "$interruptible_pids" </dev/null || status=$?
+if [ "$status" -eq 124 ]; then
+  echo "test-as-newcomer.sh: the suite had not ended after an hour, and was stopped" >&2
+fi
 echo "test-as-newcomer.sh: Debian $release, as a normal user: status $status after $((SECONDS - started)) s"
 exit "$status"

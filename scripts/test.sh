@@ -4,6 +4,14 @@
 # compared, the check that compares them tested too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# On SIGINT, SIGTERM or SIGHUP: the stage that runs is stopped and has ended before this does.
+. scripts/interruptible.sh
+# shellcheck disable=SC2317  # run by the trap
+stop_wine() {
+  # The Windows tests' Wine server outlives a ctest that was stopped before its last test ended it.
+  if [ -d build/windows/wineprefix ]; then tests/wine/wine-run.sh build/windows/wineprefix --stop; fi
+}
+interruptible_stop_hook=stop_wine
 
 scripts/install-deps.sh test windows
 
@@ -17,17 +25,19 @@ wine_in_home() {
     "$HOME/.local/share/desktop-directories" "$HOME/.local/share/mime" 2>/dev/null | sort || true
 }
 wine_before=$(wine_in_home)
-cmake --workflow --preset default
-cmake --workflow --preset sanitize
-cmake --workflow --preset windows
-PYTHONPATH=tests/wine scripts/run-readme.py
+run cmake --workflow --preset default
+run cmake --workflow --preset sanitize
+run cmake --workflow --preset windows
+PYTHONPATH=tests/wine run scripts/run-readme.py
 # The README's package workflows put the Linux and the Windows packages in one folder, whose
 # toolchain record then holds both builds' toolchains.
 record=$(echo build/packages/sortdemo-*.toolchain)
 version=${record#build/packages/sortdemo-}
 /usr/bin/python3 tests/check_toolchain_record.py "$record" "${version%.toolchain}" linux windows
-timeout --verbose 1800 scripts/check-reproducible.sh  # a hang check: it takes about a minute
-timeout --verbose 1800 tests/check_reproducible_test.sh  # the same check on planted faults
+# Hang checks, not timings: each takes about a minute. In the foreground of the terminal, where
+# its Ctrl-C reaches them.
+run timeout --foreground --kill-after=120 --verbose 1800 scripts/check-reproducible.sh
+run timeout --foreground --kill-after=120 --verbose 1800 tests/check_reproducible_test.sh  # the same check on planted faults
 if [ "$(wine_in_home)" != "$wine_before" ]; then
   echo "test.sh: Wine wrote into $HOME:" >&2
   comm -13 <(echo "$wine_before") <(wine_in_home) >&2

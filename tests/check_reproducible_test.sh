@@ -5,8 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. scripts/interruptible.sh  # a stopped run stops the check it runs, then removes its clone
+work=$(work_folder reproducible_test)
+remove_on_exit "$work"
 git clone -q . "$work/project"
 cd "$work/project"
 base=$(git rev-parse HEAD)
@@ -20,7 +21,7 @@ plant() {
   git checkout -q --detach "$base"
   sed -i "$script" "$file"
   git -c user.name=test -c user.email=test@example.org commit -q -a -m "plant: $what"
-  if scripts/check-reproducible.sh >"$work/log" 2>&1; then
+  if run scripts/check-reproducible.sh >"$work/log" 2>&1; then
     echo "FAIL $what: check-reproducible.sh passed"
     failed=$((failed + 1))
   elif [ "$(grep -F -x -A "$(($(wc -l <<<"$says") - 1))" -e "$(head -n 1 <<<"$says")" \

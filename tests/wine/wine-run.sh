@@ -6,6 +6,11 @@ set -eu
 # Without its menu builder, Wine writes menus and file associations into the home, not the prefix.
 export WINEPREFIX="$1" WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
 shift
+# Wine makes its server's folder in the temporary folder, and never removes it: beside the prefix
+# instead, where whatever removes the prefix removes it too. Every Wine command of a prefix must
+# agree on it, or it would start a second server (wine_console.py does the same).
+export TMPDIR="$WINEPREFIX.tmp"
+mkdir -p "$TMPDIR"
 
 if [ "$1" = --stop ]; then
   # Waits for the end: a server still shutting down would be taken for a running one.
@@ -17,7 +22,6 @@ fi
 # started with, so a caller reading the program's output from a pipe would wait for them too.
 # Start them here, once, on /dev/null, and keep them for a minute of idleness; the lock keeps
 # programs started in parallel from racing the prefix's creation.
-mkdir -p "$(dirname "$WINEPREFIX")"
 # Wine 10 looks for a Wayland display there and says so on the console when there is none: a
 # login without a desktop (a chroot, ssh, CI) has none.
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then

@@ -13,12 +13,15 @@ import time
 def run_in_console(argv, cwd, env, timeout=600):
     """Runs `wine ARGV...` in CWD on a pseudo-terminal, pressing Enter for any PAUSE, and returns
     its exit status and what the console showed, as text. Killed after `timeout` seconds."""
+    prefix = env.get("WINEPREFIX") or os.path.join(env["HOME"], ".wine")
     if not env.get("XDG_RUNTIME_DIR"):
         # As wine-run.sh does: Wine 10 complains on the console without one.
-        prefix = env.get("WINEPREFIX") or os.path.join(env["HOME"], ".wine")
         env = dict(env, XDG_RUNTIME_DIR=prefix + ".runtime")
         os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
     env = dict(env, WINEDLLOVERRIDES="winemenubuilder.exe=d")  # as wine-run.sh: the home stays
+    # Where wine-run.sh has Wine keep its server's folder, so that both find the same server.
+    env = dict(env, TMPDIR=prefix + ".tmp")
+    os.makedirs(env["TMPDIR"], exist_ok=True)
     pid, terminal = pty.fork()
     if pid == 0:
         try:
@@ -28,13 +31,20 @@ def run_in_console(argv, cwd, env, timeout=600):
             os._exit(127)
     os.write(terminal, b"\r" * 8)
     shown, deadline, status = b"", time.monotonic() + timeout, None
-    while status is None:
-        if time.monotonic() > deadline:
-            os.kill(pid, 9)
-        shown += read_ready(terminal, 0.1)
-        done, wait_status = os.waitpid(pid, os.WNOHANG)
-        if done:
-            status = os.waitstatus_to_exitcode(wait_status)
+    try:
+        while status is None:
+            if time.monotonic() > deadline:
+                os.kill(pid, 9)
+            shown += read_ready(terminal, 0.1)
+            done, wait_status = os.waitpid(pid, os.WNOHANG)
+            if done:
+                status = os.waitstatus_to_exitcode(wait_status)
+    except BaseException:
+        # An interrupted caller: its console has a session of its own, which nothing else ends.
+        os.kill(pid, 9)
+        os.waitpid(pid, 0)
+        os.close(terminal)
+        raise
     # What the program wrote just before it ended may still wait in the terminal: on a busy
     # machine it can end between two reads above.
     while (more := read_ready(terminal, 0)):

@@ -1,0 +1,363 @@
+#!/usr/bin/env python3
+"""Stops the suite's scripts as a developer would, at a marked moment, and checks what is left.
+
+  interrupt_test.py reproducible PROJECT_DIR   check-reproducible.sh, interrupted while it builds
+  interrupt_test.py runner PROJECT_DIR         the documents' runner, while it installs sortdemo
+  interrupt_test.py room PROJECT_DIR           test-as-newcomer.sh with too small a TMPDIR
+
+Each script runs on a pseudo-terminal of its own, as in a terminal, with a TMPDIR of its own.
+Stopped by Ctrl-C, SIGTERM or a closed terminal, it must end with that signal, leave no process of
+its session running and no folder in its TMPDIR, and say on its last line that it was
+interrupted; killed outright, it leaves its folder, which its next run must remove and say so.
+The runner's cases install a stand-in package named sortdemo, and never where one is installed.
+"""
+import os
+import pty
+import re
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+SUDO = [] if os.geteuid() == 0 else ["sudo"]
+# Installs and removes the stand-in package, waiting for another apt at work rather than failing.
+APT = [*SUDO, "apt-get", "--yes", "-q", "-o", "DPkg::Lock::Timeout=300"]
+
+
+class Script:
+    """A script started on a pseudo-terminal of its own: the terminal's Ctrl-C reaches its
+    foreground process group, and closing the terminal hangs the session up."""
+
+    def __init__(self, argv, tmp, cwd, **env):
+        self.pid, self.terminal = pty.fork()
+        if self.pid == 0:
+            try:
+                os.chdir(cwd)
+                os.execvpe(argv[0], argv, dict(os.environ, TMPDIR=tmp, **env))
+            finally:
+                os._exit(127)
+        self.output, self.status = b"", None
+
+    def read(self, wait):
+        if self.terminal is not None and select.select([self.terminal], [], [], wait)[0]:
+            try:
+                self.output += os.read(self.terminal, 65536)
+            except OSError:  # its side is closed
+                time.sleep(wait)
+
+    def wait_for(self, moment, limit=300):
+        """Reads on until moment() holds; False if the script ended or the limit passed first."""
+        deadline = time.monotonic() + limit
+        while time.monotonic() < deadline and not self.ended():
+            if moment():
+                return True
+            self.read(0.1)
+        return False
+
+    def says(self, pattern):
+        return lambda: re.search(pattern, self.output.decode("utf-8", "replace"), re.M)
+
+    def runs(self, name):
+        """A process of the script's session named `name` is running."""
+        return lambda: any(comm(pid) == name for pid in session(self.pid, grace=0))
+
+    def ended(self):
+        if self.status is None:
+            done, wait_status = os.waitpid(self.pid, os.WNOHANG)
+            if done:
+                self.status = os.waitstatus_to_exitcode(wait_status)
+        return self.status is not None
+
+    def finish(self, limit=120):
+        """Its status once it has ended (None if it is still running after `limit` seconds)."""
+        deadline = time.monotonic() + limit
+        while not self.ended() and time.monotonic() < deadline:
+            self.read(0.1)
+        self.read(0)
+        return self.status
+
+    def last_line(self):
+        lines = self.output.decode("utf-8", "replace").replace("\r", "").strip().splitlines()
+        return lines[-1] if lines else ""
+
+    def hang_up(self):
+        os.close(self.terminal)
+        self.terminal = None
+
+    def kill_session(self):
+        """Ends what is left of the session, as this test's own processes."""
+        for pid in session(self.pid):
+            os.kill(pid, signal.SIGKILL)
+        if not self.ended():
+            os.kill(self.pid, signal.SIGKILL)
+            self.finish()
+        if self.terminal is not None:
+            os.close(self.terminal)
+
+
+def stat_fields(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        return f.read().rsplit(")", 1)[1].split()
+
+
+def comm(pid):
+    try:
+        with open(f"/proc/{pid}/comm") as f:
+            return f.read().strip()
+    except OSError:
+        return None
+
+
+def session(sid, grace=5):
+    """The processes of session SID, other than zombies, after up to `grace` seconds for them to
+    end."""
+    deadline = time.monotonic() + grace
+    while True:
+        found = []
+        for entry in os.listdir("/proc"):
+            try:
+                fields = entry.isdigit() and stat_fields(entry)
+            except OSError:
+                continue
+            if fields and fields[3] == str(sid) and fields[0] != "Z" and int(entry) != sid:
+                found.append(int(entry))
+        if not found or time.monotonic() > deadline:
+            return found
+        time.sleep(0.1)
+
+
+class Checks:
+    def __init__(self):
+        self.failed = 0
+
+    def check(self, what, problems, script=None):
+        print(f"{'FAIL' if problems else 'ok  '} {what}", flush=True)
+        for problem in problems:
+            print(f"  {problem}", flush=True)
+        if problems and script is not None:
+            print("  it said:\n" + script.output.decode("utf-8", "replace"), flush=True)
+        self.failed += bool(problems)
+
+    def stopped(self, script, signum, tmp, says=True):
+        """What a stopped run must leave: its signal's status, nothing running, nothing in TMP,
+        and a last line that says it was interrupted."""
+        problems = []
+        status = script.finish()
+        if status != -signum:
+            problems.append(f"ended with {status}, not by {signal.Signals(signum).name}")
+        left = session(script.pid)
+        if left:
+            problems.append("left running: " + ", ".join(f"{p} {comm(p)}" for p in left))
+        if os.listdir(tmp):
+            problems.append(f"left in {tmp}: {sorted(os.listdir(tmp))}")
+        if says and "interrupted by " + signal.Signals(signum).name not in script.last_line():
+            problems.append(f"its last line was {script.last_line()!r}")
+        return problems
+
+
+def hanging_clone(project, work):
+    """A clone of the project whose build never ends by itself, so that only a stop ends it, with
+    the scripts of the project's tree as they are, committed."""
+    clone = os.path.join(work, "hanging")
+    subprocess.run(["git", "clone", "-q", project, clone], check=True)
+    shutil.copytree(os.path.join(project, "scripts"), os.path.join(clone, "scripts"),
+                    dirs_exist_ok=True)
+    with open(os.path.join(clone, "CMakeLists.txt"), "a") as f:
+        f.write("add_custom_target(hang ALL COMMAND sleep 3600)\n")
+    subprocess.run(["git", "-C", clone, "-c", "user.name=test", "-c", "user.email=test@example.org",
+                    "commit", "-q", "-a", "-m", "a build that hangs"], check=True)
+    return clone
+
+
+def reproducible(project, work, checks):
+    project = hanging_clone(project, work)
+    check = os.path.join(project, "scripts", "check-reproducible.sh")
+    # (what stops it, how: Ctrl-C on the terminal, a signal to the script alone, or the terminal
+    # closed, the signal it must end with)
+    cases = [("Ctrl-C", lambda s: os.write(s.terminal, b"\x03"), signal.SIGINT),
+             ("SIGTERM to the script alone", lambda s: os.kill(s.pid, signal.SIGTERM),
+              signal.SIGTERM),
+             ("a closed terminal", Script.hang_up, signal.SIGHUP)]
+    for n, (how, stop, signum) in enumerate(cases):
+        tmp = os.path.join(work, f"tmp{n}")
+        os.mkdir(tmp)
+        script = Script([check], tmp, project)
+        if not script.wait_for(script.runs("sleep")):
+            problems = ["never got as far as a build"]
+        else:
+            stop(script)
+            problems = checks.stopped(script, signum, tmp, says=signum != signal.SIGHUP)
+        checks.check(f"check-reproducible.sh stopped by {how} while it builds", problems, script)
+        script.kill_session()
+
+    # Killed outright, the folder stays: the next run removes it, saying so.
+    tmp = os.path.join(work, "tmp-killed")
+    os.mkdir(tmp)
+    script = Script([check], tmp, project)
+    problems = []
+    if not script.wait_for(script.runs("sleep")):
+        problems.append("never got as far as a build")
+    script.kill_session()
+    left = [name for name in os.listdir(tmp) if name.startswith("sortdemo-reproducible.")]
+    if not left:
+        problems.append("a run killed outright left no folder to remove: the case tests nothing")
+    script = Script([check], tmp, project)
+    removed = script.says(rf"removed {re.escape(os.path.join(tmp, left[0]))}, left by a run "
+                          "that was killed" if left else "^$")
+    if not script.wait_for(removed, limit=60):
+        problems.append("the next run did not say it removed the folder left")
+    elif left and os.path.exists(os.path.join(tmp, left[0])):
+        problems.append("the next run left the folder")
+    os.write(script.terminal, b"\x03")
+    problems += checks.stopped(script, signal.SIGINT, tmp)
+    checks.check("check-reproducible.sh killed outright, then run again", problems, script)
+    script.kill_session()
+
+
+def installed():
+    status = subprocess.run(["dpkg-query", "-W", "-f=${db:Status-Status}", "sortdemo"],
+                            capture_output=True, text=True).stdout
+    return status == "installed"
+
+
+def stand_in_package(work):
+    root = os.path.join(work, "stand-in")
+    os.makedirs(os.path.join(root, "DEBIAN"))
+    with open(os.path.join(root, "DEBIAN", "control"), "w") as f:
+        f.write("Package: sortdemo\nVersion: 0.0~interrupt-test\nArchitecture: all\n"
+                "Maintainer: sortdemo tests <tests@example.org>\n"
+                "Description: stand-in that the interrupt tests install and remove\n")
+    deb = os.path.join(work, "sortdemo-stand-in.deb")
+    subprocess.run(["dpkg-deb", "--root-owner-group", "--build", root, deb], check=True,
+                   stdout=subprocess.DEVNULL)
+    return deb
+
+
+def runner(project, work, checks):
+    if installed():
+        checks.check("the runner's cases: a sortdemo package is installed here already, which "
+                     "they must not touch", ["not run"])
+        return
+    deb = stand_in_package(work)
+    runner_script = os.path.join(project, "scripts", "run-readme.py")
+    env = dict(PYTHONPATH=os.path.join(project, "tests", "wine"))
+    doc = os.path.join(work, "documents")
+    os.makedirs(os.path.join(doc, ".ci"))
+    with open(os.path.join(doc, ".ci", "run"), "w") as f:
+        f.write("#!/usr/bin/env bash\nscripts/test.sh\n")
+    # The install takes two seconds at least, so that the key lands inside it, and says what it
+    # does, as dpkg does, also once the runner is gone; a block after it shows whether the runner
+    # went on.
+    with open(os.path.join(doc, "README.md"), "w") as f:
+        f.write("```sh first\ntrue\n```\n\n```sh ci\nscripts/test.sh\n```\n\n"
+                f"```sh machine\nsleep 2 && echo unpacking && {' '.join(APT)} install {deb} && "
+                "touch installed\n"
+                "```\n\n```sh\ntouch went-on\n```\n")
+
+    try:
+        tmp = os.path.join(work, "tmp-runner")
+        os.mkdir(tmp)
+        script = Script([sys.executable, runner_script, doc], tmp, doc, **env)
+        problems = []
+        if not script.wait_for(script.runs("sleep"), limit=60):
+            problems.append("never got as far as the install")
+        os.write(script.terminal, b"\x03")
+        problems += checks.stopped(script, signal.SIGINT, tmp)
+        if not os.path.exists(os.path.join(doc, "installed")):
+            problems.append("the install was cut short")
+        if os.path.exists(os.path.join(doc, "went-on")):
+            problems.append("it went on with the next block")
+        if installed():
+            problems.append("it left sortdemo installed")
+        checks.check("the runner stopped by Ctrl-C while it installs", problems, script)
+        script.kill_session()
+
+        # Killed outright, the install runs to its end on its own; the next run removes it.
+        for name in ("installed", "went-on"):
+            if os.path.exists(os.path.join(doc, name)):
+                os.remove(os.path.join(doc, name))
+        script = Script([sys.executable, runner_script, doc], tmp, doc, **env)
+        problems = []
+        if not script.wait_for(script.runs("sleep"), limit=60):
+            problems.append("never got as far as the install")
+        if not script.ended():
+            os.kill(script.pid, signal.SIGKILL)
+        deadline = time.monotonic() + 60
+        while not os.path.exists(os.path.join(doc, "installed")) and time.monotonic() < deadline:
+            time.sleep(0.1)
+        script.kill_session()
+        again = subprocess.run([sys.executable, runner_script, doc], env=dict(
+            os.environ, TMPDIR=tmp, CI="", **env), stdin=subprocess.DEVNULL,
+            capture_output=True, text=True, timeout=120)
+        if "removed the sortdemo package that a killed run had installed" not in again.stdout:
+            problems.append("the next run did not say it removed the package")
+        if installed():
+            problems.append("the next run left sortdemo installed")
+        if os.listdir(tmp):
+            problems.append(f"left in {tmp}: {os.listdir(tmp)}")
+        checks.check("the runner killed outright while it installs, then run again", problems,
+                     script if problems else None)
+        if problems:
+            print(again.stdout + again.stderr, flush=True)
+
+        # Installed before the runner: never removed; with CI set, the untested block fails.
+        subprocess.run([*APT, "install", deb], check=True, stdout=subprocess.DEVNULL)
+        for ci, status, says in (("", 0, "not run here: README.md:9: sortdemo is installed"),
+                                 ("true", 1, "FAIL: README.md:9: sortdemo is installed on this "
+                                  "machine already, so this block cannot run")):
+            result = subprocess.run([sys.executable, runner_script, doc], env=dict(
+                os.environ, TMPDIR=tmp, CI=ci, **env), stdin=subprocess.DEVNULL,
+                capture_output=True, text=True, timeout=120)
+            problems = []
+            if result.returncode != status or says not in result.stdout:
+                problems.append(f"exited {result.returncode}, saying\n{result.stdout}")
+            if not installed():
+                problems.append("it removed a sortdemo it had not installed")
+            checks.check(f"the runner, with CI={ci!r}, where sortdemo was installed before it",
+                         problems)
+    finally:
+        if installed():
+            subprocess.run([*APT, "remove", "sortdemo"], check=False, stdout=subprocess.DEVNULL)
+
+
+def room(project, work, checks):
+    # A small file system of its own, in a mount namespace that ends with the run, which runs as
+    # this test's user (git refuses root a clone that another user owns).
+    small = os.path.join(work, "small")
+    os.mkdir(small)
+    started = time.monotonic()
+    result = subprocess.run(
+        [*SUDO, "unshare", "--mount", "sh", "-c",
+         'mount -t tmpfs -o size=64m,mode=1777 tmpfs "$1" && '
+         'exec runuser -u "$3" -- env TMPDIR="$1" "$2"', "room", small,
+         os.path.join(project, "scripts", "test-as-newcomer.sh"),
+         subprocess.run(["id", "-un"], capture_output=True, text=True).stdout.strip()],
+        stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=120)
+    problems = []
+    if result.returncode != 1:
+        problems.append(f"exited {result.returncode}")
+    if not re.search(rf"needs 5 GiB free in {re.escape(small)},.* has [0-9]+ MiB;.* TMPDIR",
+                     result.stderr):
+        problems.append(f"said\n{result.stdout}{result.stderr}")
+    if time.monotonic() - started > 60:
+        problems.append("it took over a minute to fail")
+    checks.check("test-as-newcomer.sh with 64 MiB in TMPDIR", problems)
+
+
+def main():
+    which, project = sys.argv[1], os.path.abspath(sys.argv[2])
+    checks = Checks()
+    work = tempfile.mkdtemp(prefix="sortdemo-interrupt-test-")
+    try:
+        {"reproducible": reproducible, "runner": runner, "room": room}[which](
+            project, work, checks)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    return 1 if checks.failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
