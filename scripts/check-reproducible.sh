@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Builds one commit twice, in two fresh clones at different paths, times, time zones and umasks,
-# the second as a Windows clone would (core.autocrlf), and fails when any of the programs, packages or the record of their toolchain differ between
-# the two, naming each file that does; then packs the first again with a SOURCE_DATE_EPOCH of its
-# own, which every entry must carry.
+# Builds one commit twice and fails when any of the programs, packages or the record of their
+# toolchain differ between the two, naming each file that does; then packs the first again with
+# a SOURCE_DATE_EPOCH of its own, which every entry must carry. The second build differs from the
+# first in what the README promises the bytes do not depend on: another user, another filesystem
+# (and so another order of its folders' entries), another path, time, time zone and umask (002),
+# and a clone made as Git for Windows makes one (core.autocrlf).
 #   scripts/check-reproducible.sh [COMMIT]   (by default HEAD; uncommitted changes are not built)
+# Run as root, the second build is a normal user's (nobody's); otherwise it is root's, through
+# sudo.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 commit=$(git rev-parse --verify "${1:-HEAD}^{commit}")
@@ -14,18 +18,25 @@ remove_on_exit "$work"
 # The compilers' temporary files too, where a build stopped halfway leaves them.
 mkdir "$work/tmp"
 export TMPDIR=$work/tmp
+if [ "$(id -u)" -eq 0 ]; then
+  other_user=nobody as_other=(runuser -u nobody --)
+else
+  other_user=root as_other=(sudo)
+fi
+# tmpfs (in memory) lists a folder's entries in another order than a disk's filesystem does.
+if [ "$(stat -f -c %T "$work")" = tmpfs ]; then elsewhere=/var/tmp; else elsewhere=/dev/shm; fi
+other_work=$(TMPDIR=$elsewhere work_folder reproducible-second)
+remove_on_exit "$other_work"
 
-# build CLONE [VARIABLE=VALUE...]: the packages' workflows in a new clone, in that environment;
-# the clone is made with git's options in clone_options.
-clone_options=()
+# build CLONE UMASK [COMMAND...] [VARIABLE=VALUE...]: the packages' workflows in CLONE, made
+# before, with that umask, as COMMAND runs them, in that environment.
 build() {
-  local clone=$1
-  shift
-  git "${clone_options[@]}" clone -q --no-checkout . "$clone"
-  git -C "$clone" checkout -q "$commit"
-  if ! run sh -c 'cd "$1" && shift && for preset in deb tarball zip; do
+  local clone=$1 umask=$2
+  shift 2
+  # shellcheck disable=SC2016  # expanded by the inner shell, from its arguments
+  if ! run "$@" sh -c 'umask "$1" && cd "$2" && shift 2 && for preset in deb tarball zip; do
     env "$@" cmake --workflow --preset "$preset" || exit
-  done' build "$clone" "$@" >"$clone.log" 2>&1; then
+  done' build "$umask" "$clone" >"$clone.log" 2>&1; then
     cat "$clone.log"
     echo "check-reproducible: the build in $clone failed" >&2
     exit 1
@@ -33,17 +44,24 @@ build() {
 }
 
 echo "Building $commit twice"
-build "$work/first"
+git clone -q --no-checkout . "$work/first"
+git -C "$work/first" checkout -q "$commit"
+build "$work/first" "$(umask)"
 sleep 1  # so that anything taken from the clock differs between the two
-# A zip stores local times; Debian 13 gives a login umask 002, which CPack would take as it is;
-# Git for Windows clones with core.autocrlf=true, which would give the tree CR LF line ends.
-clone_options=(-c core.autocrlf=true)
-# Not in a subshell: the trap waits for a subshell to end before it can stop the build.
-umask_here=$(umask)
-umask 002
-build "$work/second/at/another/depth" TZ=Asia/Taipei
-umask "$umask_here"
-second=$work/second/at/another/depth
+
+second=$other_work/second/at/another/depth
+# The setting in the clone's own configuration, where its checkout sees it.
+git clone -q --no-checkout -c core.autocrlf=true . "$second"
+git -C "$second" checkout -q "$commit"
+if [ "$(git -C "$second" config core.autocrlf)" != true ]; then
+  echo "check-reproducible: the second clone is not made as Git for Windows makes one" >&2
+  exit 1
+fi
+mkdir "$other_work/home" "$other_work/tmp"
+sudo_if_needed chown -R "$other_user" "$other_work/second" "$other_work/home" "$other_work/tmp"
+echo "The second build: as $other_user, under $elsewhere ($(stat -f -c %T "$elsewhere")), umask 002"
+build "$second" 002 "${as_other[@]}" env HOME="$other_work/home" TMPDIR="$other_work/tmp" \
+  TZ=Asia/Taipei
 
 files=(build/release/sortdemo build/release/sortdemo-passes build/windows/sortdemo.exe
   build/windows/sortdemo-passes.exe)
