@@ -100,15 +100,22 @@ for config in build/release/CPackConfig.cmake build/windows/CPackConfig.cmake; d
     exit 1
   fi
 done
-stamps=$(
-  TZ=UTC tar -tvzf "$work/epoch/"*.tar.gz | awk '{print $4, $5}'
-  dpkg-deb --fsys-tarfile "$work/epoch/"*.deb | TZ=UTC tar -tv | awk '{print $4, $5}'
-  zipinfo -T "$work/epoch/"*.zip | awk '$1 ~ /^[-d]/ {print $7}'  # the members' rows
-)
-other=$(grep -v -x -e '2000-01-01 00:00' -e '20000101.000000' <<<"$stamps" || true)
-if [ -z "$stamps" ] || [ -n "$other" ]; then
-  echo "check-reproducible: with SOURCE_DATE_EPOCH=$epoch the packages hold the times:" >&2
-  sort <<<"$stamps" | uniq -c >&2
+# Each package's entries' times: the tarball's and the .deb's in UTC, the zip's members' rows.
+other=()
+for package in "$work/epoch/"*.tar.gz "$work/epoch/"*.deb "$work/epoch/"*.zip; do
+  case "$package" in
+    *.tar.gz) stamps=$(TZ=UTC tar -tvzf "$package" | awk '{print $4, $5}') ;;
+    *.deb) stamps=$(dpkg-deb --fsys-tarfile "$package" | TZ=UTC tar -tv | awk '{print $4, $5}') ;;
+    *) stamps=$(zipinfo -T "$package" | awk '$1 ~ /^[-d]/ {print $7}') ;;
+  esac
+  if [ -z "$stamps" ] || grep -q -v -x -e '2000-01-01 00:00' -e '20000101.000000' <<<"$stamps"
+  then
+    other+=("$(basename "$package")")
+  fi
+done
+if [ ${#other[@]} -ne 0 ]; then
+  echo "check-reproducible: with SOURCE_DATE_EPOCH=$epoch these hold other times:" >&2
+  printf '  %s\n' "${other[@]}" >&2
   exit 1
 fi
 echo "With SOURCE_DATE_EPOCH=$epoch, every entry of every package carries that time"

@@ -1,49 +1,81 @@
 #!/usr/bin/env bash
-# Tests scripts/check-reproducible.sh on commits that each plant one fault in a clone of this
-# one: it must fail on each and name what the fault touched.
+# Tests scripts/check-reproducible.sh on commits that plant faults in clones of this one, one
+# fault a package where a single pair of builds shows each: the check must fail on each commit
+# and name exactly the packages its faults touched. The plants are checked side by side.
 #   tests/check_reproducible_test.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-. scripts/interruptible.sh  # a stopped run stops the check it runs, then removes its clone
+. scripts/interruptible.sh  # a stopped run stops the checks it runs, then removes its clones
 work=$(work_folder reproducible_test)
 remove_on_exit "$work"
-git clone -q . "$work/project"
-cd "$work/project"
 base=$(git rev-parse HEAD)
 version=$(sed -n 's/^project(sortdemo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+deb=build/packages/sortdemo_${version}_amd64.deb
+tarball=build/packages/sortdemo-$version-linux-x86_64.tar.gz
+zip=build/packages/sortdemo-$version-win32.zip
 
-failed=0
-# plant WHAT SAYS FILE SED_SCRIPT: commits the edit on top of this commit and runs the check,
-# which must fail, saying the lines SAYS one after the other.
+# plant NAME [FILE SED_SCRIPT]...: a clone with the edits committed on top of this commit, whose
+# check runs in the background, its output in NAME.log.
+plants=()
 plant() {
-  local what=$1 says=$2 file=$3 script=$4
-  git checkout -q --detach "$base"
-  sed -i "$script" "$file"
-  git -c user.name=test -c user.email=test@example.org commit -q -a -m "plant: $what"
-  if run scripts/check-reproducible.sh >"$work/log" 2>&1; then
-    echo "FAIL $what: check-reproducible.sh passed"
-    failed=$((failed + 1))
-  elif [ "$(grep -F -x -A "$(($(wc -l <<<"$says") - 1))" -e "$(head -n 1 <<<"$says")" \
-    "$work/log")" != "$says" ]; then
-    echo "FAIL $what: check-reproducible.sh did not say"$'\n'"$says"$'\n'"but:"
-    cat "$work/log"
-    failed=$((failed + 1))
+  local name=$1 clone=$work/$1
+  shift
+  git clone -q . "$clone"
+  git -C "$clone" checkout -q --detach "$base"
+  while [ $# -gt 0 ]; do
+    sed -i "$2" "$clone/$1"
+    shift 2
+  done
+  git -C "$clone" -c user.name=test -c user.email=test@example.org commit -q -a -m "plant: $name"
+  (cd "$clone" && exec scripts/check-reproducible.sh) >"$work/$name.log" 2>&1 &
+  plants+=("$name:$!")
+}
+
+# expect NAME HEADING FILE...: the check of NAME failed, saying HEADING and then exactly FILEs.
+failed=0
+expect() {
+  local name=$1 heading=$2 log=$work/$1.log said expected
+  shift 2
+  said=$(sed -n "/^check-reproducible: $heading\$/,\$ { /^  /p }" "$log" | sort)
+  expected=$(printf '  %s\n' "$@" | sort)
+  if grep -q -x "check-reproducible: $heading" "$log" && [ "$said" = "$expected" ]; then
+    echo "ok   $name"
   else
-    echo "ok   $what"
+    echo "FAIL $name: check-reproducible.sh did not say"
+    echo "check-reproducible: $heading"$'\n'"$expected"$'\n'"but:"
+    cat "$log"
+    failed=$((failed + 1))
   fi
 }
 
-# The hour in the builder's own time zone, in the zip's README: the zip alone differs.
+# Another user's uid and gid in the zip (zip without -X), the filesystem's order of entries in the
+# tarball (tar without --sort), the builder's umask in the .deb (no chmod before it is packed).
+plant "what the builder and its filesystem are, in each package" \
+  cmake/repack.cmake 's/zip -X -9 -q/zip -9 -q/' \
+  cmake/repack.cmake 's/ --sort=name / /' \
+  cmake/repack.cmake 's/^  execute_process(COMMAND chmod -R .*/  if(NOT package MATCHES "deb$")\n&\n  endif()/'
+# A Windows clone's CR LF line ends, which .gitattributes' eol=lf keeps out of the tree; the hour
+# in the builder's own time zone, in the zip's README.
 # shellcheck disable=SC2016 # CMake expands these, not the shell
-plant "the builder's time zone in the zip" "check-reproducible: these differ between the two builds:
-  build/packages/sortdemo-$version-win32.zip
-  build/packages/sortdemo-$version-win32.zip.sha256" \
-  cmake/windows_package.cmake \
-  '/^configure_file(packaging\/windows\/README.txt/a string(TIMESTAMP hour "%H")\nfile(APPEND ${PROJECT_BINARY_DIR}/README.txt "${hour}\\r\\n")'
-# Packages that take the commit's time even where a packager gives one of their own.
-plant "SOURCE_DATE_EPOCH ignored" \
-  "check-reproducible: with SOURCE_DATE_EPOCH=946684800 the packages hold the times:" \
-  cmake/cpack_config.cmake 's/^if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})/if(DEFINED CPACK_SORTDEMO_SOURCE_DIR)/'
+plant "a Windows clone's line ends, and the builder's time zone in the zip" \
+  .gitattributes 's/^\* text=auto eol=lf$/* text=auto/' \
+  cmake/windows_package.cmake '/^configure_file(packaging\/windows\/README.txt/a string(TIMESTAMP hour "%H")\nfile(APPEND ${PROJECT_BINARY_DIR}/README.txt "${hour}\\r\\n")'
+# A zip that takes the commit's time even where a packager gives one of their own.
+plant "SOURCE_DATE_EPOCH ignored by the zip" \
+  cmake/cpack_config.cmake '1i if(CPACK_GENERATOR STREQUAL "ZIP")\n  unset(ENV{SOURCE_DATE_EPOCH})\nendif()'
+
+for entry in "${plants[@]}"; do
+  name=${entry%:*}
+  if wait "${entry##*:}"; then echo "check-reproducible.sh passed" >>"$work/$name.log"; fi
+done
+expect "what the builder and its filesystem are, in each package" \
+  "these differ between the two builds:" \
+  "$deb" "$deb.sha256" "$tarball" "$tarball.sha256" "$zip" "$zip.sha256"
+expect "a Windows clone's line ends, and the builder's time zone in the zip" \
+  "these differ between the two builds:" \
+  "$deb" "$deb.sha256" "$tarball" "$tarball.sha256" "$zip" "$zip.sha256"
+expect "SOURCE_DATE_EPOCH ignored by the zip" \
+  "with SOURCE_DATE_EPOCH=946684800 these hold other times:" "$(basename "$zip")"
 
 [ "$failed" -eq 0 ]
