@@ -42,7 +42,8 @@ shielded() {
   perl -e 'setpgrp(0, 0); exec @ARGV or die "$ARGV[0]: $!\n"' "$@" &
   pid=$!
   # A signal the trap takes ends `wait` early: wait again until the command has ended.
-  while status=0 && wait "$pid" || status=$?; [ "$status" -gt 128 ] && kill -0 "$pid" 2>/dev/null; do :; done
+  while status=0 && wait "$pid" || status=$?
+    [ "$status" -gt 128 ] && kill -0 "$pid" 2>/dev/null; do :; done
   trap - INT TERM HUP
   if [ -n "$caught" ]; then
     echo "install-deps.sh: interrupted by SIG$caught once $1 had finished" >&2

@@ -1,5 +1,6 @@
 # Sourced by the suite's shell scripts: on SIGINT, SIGTERM or SIGHUP a script stops what it started
-# before it removes its folders, and a run killed outright leaves them where the next run removes them.
+# before it removes its folders, and a run killed outright leaves them where the next run removes
+# them.
 #
 # A run's work folder is ${TMPDIR:-/tmp}/sortdemo-KIND.PID.START, PID and START being the script's
 # process id and its start time (field 22 of /proc/PID/stat): a process id alone can be reused.
@@ -38,7 +39,8 @@ work_folder() {
     pid=${pid##*.}
     [ "$(start_time "$pid")" = "$start" ] && continue  # its run goes on
     if declare -F "${kind}_leftover" >/dev/null && ! "${kind}_leftover" "$folder"; then
-      echo "$interruptible_name: $folder, left by a run that was killed, is still in use; left in place" >&2
+      echo "$interruptible_name: $folder, left by a run that was killed, is still in use;" \
+        "left in place" >&2
       continue
     fi
     sudo_if_needed rm -rf --one-file-system "$folder"
@@ -117,7 +119,8 @@ stop_processes() {
 interruptible_remove() {
   local folder
   if [ -n "$interruptible_stop_hook" ] && ! $interruptible_stop_hook; then
-    echo "$interruptible_name: left ${interruptible_folders[*]} in place" >&"$interruptible_stderr" || true
+    echo "$interruptible_name: left ${interruptible_folders[*]} in place" \
+      >&"$interruptible_stderr" || true
     interruptible_folders=()
   fi
   for folder in "${interruptible_folders[@]}"; do

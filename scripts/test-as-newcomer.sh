@@ -71,7 +71,8 @@ run "${sudo[@]}" mmdebstrap --quiet --variant=minbase --include=sudo,git,ca-cert
   "$release" "$root" "deb $mirror $release main"
 "${sudo[@]}" cp /etc/resolv.conf "$root/etc/resolv.conf"
 "${sudo[@]}" chroot "$root" useradd --create-home --shell /bin/bash newcomer
-echo 'newcomer ALL=(ALL:ALL) NOPASSWD: ALL' | "${sudo[@]}" tee "$root/etc/sudoers.d/newcomer" >/dev/null
+echo 'newcomer ALL=(ALL:ALL) NOPASSWD: ALL' |
+  "${sudo[@]}" tee "$root/etc/sudoers.d/newcomer" >/dev/null
 "${sudo[@]}" chmod 0440 "$root/etc/sudoers.d/newcomer"
 git clone -q --no-checkout . "$run/clone"
 git -C "$run/clone" checkout -q "$commit"
@@ -102,5 +103,6 @@ run "${sudo[@]}" unshare --mount --pid --fork --kill-child \
 if [ "$status" -eq 124 ]; then
   echo "test-as-newcomer.sh: the suite had not ended after an hour, and was stopped" >&2
 fi
-echo "test-as-newcomer.sh: Debian $release, as a normal user: status $status after $((SECONDS - started)) s"
+echo "test-as-newcomer.sh: Debian $release, as a normal user: status $status" \
+  "after $((SECONDS - started)) s"
 exit "$status"

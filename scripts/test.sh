@@ -9,7 +9,9 @@ cd "$(dirname "$0")/.."
 # shellcheck disable=SC2317  # run by the trap
 stop_wine() {
   # The Windows tests' Wine server outlives a ctest that was stopped before its last test ended it.
-  if [ -d build/windows/wineprefix ]; then tests/wine/wine-run.sh build/windows/wineprefix --stop; fi
+  if [ -d build/windows/wineprefix ]; then
+    tests/wine/wine-run.sh build/windows/wineprefix --stop
+  fi
 }
 interruptible_stop_hook=stop_wine
 
@@ -37,7 +39,8 @@ version=${record#build/packages/sortdemo-}
 # Hang checks, not timings: each takes about a minute. In the foreground of the terminal, where
 # its Ctrl-C reaches them.
 run timeout --foreground --kill-after=120 --verbose 1800 scripts/check-reproducible.sh
-run timeout --foreground --kill-after=120 --verbose 1800 tests/check_reproducible_test.sh  # the same check on planted faults
+# The same check on planted faults.
+run timeout --foreground --kill-after=120 --verbose 1800 tests/check_reproducible_test.sh
 if [ "$(wine_in_home)" != "$wine_before" ]; then
   echo "test.sh: Wine wrote into $HOME:" >&2
   comm -13 <(echo "$wine_before") <(wine_in_home) >&2

@@ -54,16 +54,19 @@ expect() {
 plant "what the builder and its filesystem are, in each package" \
   cmake/repack.cmake 's/zip -X -9 -q/zip -9 -q/' \
   cmake/repack.cmake 's/ --sort=name / /' \
-  cmake/repack.cmake 's/^  execute_process(COMMAND chmod -R .*/  if(NOT package MATCHES "deb$")\n&\n  endif()/'
+  cmake/repack.cmake \
+  's/^  execute_process(COMMAND chmod -R .*/  if(NOT package MATCHES "deb$")\n&\n  endif()/'
 # A Windows clone's CR LF line ends, which .gitattributes' eol=lf keeps out of the tree; the hour
 # in the builder's own time zone, in the zip's README.
 # shellcheck disable=SC2016 # CMake expands these, not the shell
 plant "a Windows clone's line ends, and the builder's time zone in the zip" \
   .gitattributes 's/^\* text=auto eol=lf$/* text=auto/' \
-  cmake/windows_package.cmake '/^configure_file(packaging\/windows\/README.txt/a string(TIMESTAMP hour "%H")\nfile(APPEND ${PROJECT_BINARY_DIR}/README.txt "${hour}\\r\\n")'
+  cmake/windows_package.cmake '/^configure_file(packaging\/windows\/README.txt/a'\
+' string(TIMESTAMP hour "%H")\nfile(APPEND ${PROJECT_BINARY_DIR}/README.txt "${hour}\\r\\n")'
 # A zip that takes the commit's time even where a packager gives one of their own.
 plant "SOURCE_DATE_EPOCH ignored by the zip" \
-  cmake/cpack_config.cmake '1i if(CPACK_GENERATOR STREQUAL "ZIP")\n  unset(ENV{SOURCE_DATE_EPOCH})\nendif()'
+  cmake/cpack_config.cmake \
+  '1i if(CPACK_GENERATOR STREQUAL "ZIP")\n  unset(ENV{SOURCE_DATE_EPOCH})\nendif()'
 
 for entry in "${plants[@]}"; do
   name=${entry%:*}
