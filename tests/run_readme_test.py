@@ -2,75 +2,116 @@
 """Tests the documents' runner on small projects, each with one fault planted in its documents:
 the runner must fail on each and name the fault, and pass the project that has none.
 
-  run_readme_test.py RUNNER
+  run_readme_test.py RUNNER [unittest's arguments]
+
+Whether the sortdemo package is installed, the runner asks dpkg; here dpkg reads a database of
+the test's own (DPKG_ADMINDIR), which holds the package or not as a case needs.
 """
 import os
 import subprocess
 import sys
 import tempfile
+import unittest
 
+RUNNER = sys.argv[1]
 CI_RUN = "#!/usr/bin/env bash\nset -euo pipefail\nscripts/test.sh\n"
 CI_BLOCK = "```sh ci\nscripts/test.sh\n```\n"
 # A build step, a sample whose line of values stands for any values, and the test command.
 SOUND = ("```sh first\ntrue\n```\n\n"
          "```console\n$ printf '3 1 4 1 5 9 2 6 5 3 \\n'\n97 83 22 17 97 25 49 91 48 78 \n```\n\n" +
          CI_BLOCK)
+# What follows SOUND starts on line 14 of the README.
+AT = "README.md:14"
+INSTALLED = """Package: sortdemo
+Status: install ok installed
+Version: 1.0
+Architecture: amd64
+Maintainer: Nobody <nobody@example.org>
+Description: a package of the test's own
+
+"""
 
 
-def sortdemo_installed():
-    status = subprocess.run(["dpkg-query", "-W", "-f=${db:Status-Status}", "sortdemo"],
-                            capture_output=True, text=True).stdout
-    return status == "installed"
+def run_on(documents, installed=False, ci="", files=()):
+    """The runner's status and what it said, on a project of `documents` ({name: text}) and of
+    empty `files`, with the sortdemo package installed or not, and CI set to `ci`."""
+    with tempfile.TemporaryDirectory(prefix="sortdemo-runner-") as project:
+        os.makedirs(os.path.join(project, ".ci"))
+        os.makedirs(os.path.join(project, "dpkg", "info"))
+        documents = dict(documents, **{".ci/run": CI_RUN, "dpkg/status": INSTALLED * installed})
+        for name in files:
+            documents[name] = ""
+        for name, text in documents.items():
+            os.makedirs(os.path.dirname(os.path.join(project, name)), exist_ok=True)
+            with open(os.path.join(project, name), "w") as f:
+                f.write(text)
+        env = dict(os.environ, CI=ci, DPKG_ADMINDIR=os.path.join(project, "dpkg"))
+        run = subprocess.run([sys.executable, RUNNER, project], stdin=subprocess.DEVNULL,
+                             capture_output=True, text=True, timeout=300, env=env)
+    return run.returncode, run.stdout + run.stderr
 
 
-# (what is wrong, the project's documents, what the runner must say: None for a pass)
-CASES = [
-    ("no fault", {"README.md": SOUND}, None),
-    ("a command that fails", {"README.md": SOUND + "\n```sh\nfalse\n```\n"},
-     "`false` (README.md:14) exited 1"),
-    ("a sample whose output differs", {"README.md": SOUND + "\n```console\n$ echo a\nb\n```\n"},
-     "`echo a` (README.md:14) printed\na\ninstead of\nb"),
-    ("a file left in the home", {"README.md": SOUND + "\n```sh first\n"
-                                 "mkdir -p ~/.local/bin && touch ~/.local/bin/x\n```\n"},
-     "the documents' remove commands left"),
-    ("an install on the machine that fails", {"README.md": SOUND + "\n```sh machine\nfalse\n```\n"},
-     "sortdemo is installed on this machine already" if sortdemo_installed()
-     else "`false` (README.md:14) exited 1"),
-    ("test commands that are not .ci/run's",
-     {"README.md": SOUND.replace("scripts/test.sh", "scripts/other.sh")},
-     "the test commands shown are not what .ci/run runs"),
-    ("a fence that names no language", {"README.md": SOUND + "\n```\ntrue\n```\n"},
-     "README.md:14: a fence that names no language"),
-    ("a command of CONTRIBUTING.md that fails",
-     {"README.md": SOUND, "CONTRIBUTING.md": "# Changing it\n\n```sh\nfalse\n```\n"},
-     "`false` (CONTRIBUTING.md:3) exited 1"),
-]
+class DocumentsRunner(unittest.TestCase):
+    def test_passes_documents_without_a_fault(self):
+        status, said = run_on({"README.md": SOUND})
+        self.assertEqual(status, 0, said)
 
+    def test_fails_on_each_planted_fault(self):
+        samples = "```console\n$ printf 'a\\nb\\n'\n"
+        cases = [
+            ("a command that fails", SOUND + "\n```sh\nfalse\n```\n", f"`false` ({AT}) exited 1"),
+            ("a sample whose output differs", SOUND + "\n```console\n$ echo a\nb\n```\n",
+             f"`echo a` ({AT}) printed\na\ninstead of\nb"),
+            ("a sample that shows a line fewer", SOUND + "\n" + samples + "a\n```\n",
+             f"`printf 'a\\nb\\n'` ({AT}) printed\na\nb\ninstead of\na\n"),
+            ("a sample that shows a line more", SOUND + "\n" + samples + "a\nb\nc\n```\n",
+             f"`printf 'a\\nb\\n'` ({AT}) printed\na\nb\ninstead of\na\nb\nc"),
+            ("a file left in the home", SOUND + "\n```sh first\n"
+             "mkdir -p ~/.local/bin && touch ~/.local/bin/x\n```\n",
+             "the documents' remove commands left"),
+            ("an install on the machine that fails", SOUND + "\n```sh machine\nfalse\n```\n",
+             f"`false` ({AT}) exited 1"),
+            ("test commands that are not .ci/run's",
+             SOUND.replace("scripts/test.sh", "scripts/other.sh"),
+             "the test commands shown are not what .ci/run runs"),
+            ("a fence that names no language", SOUND + "\n```\ntrue\n```\n",
+             f"{AT}: a fence that names no language"),
+            ("a fence word the runner does not know", SOUND + "\n```sh frist\ntrue\n```\n",
+             f"{AT}: the fence's words ['frist'] mean nothing here"),
+            ("a Windows console line that fails", SOUND + "\n```bat\ncd nowhere-at-all\n```\n",
+             "`cd nowhere-at-all` failed in a Windows console with status 1"),
+        ]
+        for what, readme, reason in cases:
+            with self.subTest(what):
+                status, said = run_on({"README.md": readme})
+                self.assertEqual(status, 1, said)
+                self.assertIn("FAIL: " + reason, said)
 
-def main():
-    runner, failed = sys.argv[1], 0
-    for wrong, documents, expected in CASES:
-        with tempfile.TemporaryDirectory(prefix="sortdemo-runner-") as project:
-            os.makedirs(os.path.join(project, ".ci"))
-            documents = dict(documents, **{".ci/run": CI_RUN})
-            for name, text in documents.items():
-                with open(os.path.join(project, name), "w") as f:
-                    f.write(text)
-            run = subprocess.run([sys.executable, runner, project], stdin=subprocess.DEVNULL,
-                                 capture_output=True, text=True, timeout=120)
-        said = run.stdout + run.stderr
-        if expected is None:
-            ok = run.returncode == 0
-        elif expected.startswith("sortdemo is installed"):
-            ok = expected in said
-        else:
-            ok = run.returncode == 1 and "FAIL: " + expected in said
-        print(f"{'ok  ' if ok else 'FAIL'} {wrong}", flush=True)
-        if not ok:
-            failed += 1
-            print(f"  the runner exited {run.returncode}, saying:\n{said}", flush=True)
-    return 1 if failed else 0
+    def test_fails_on_a_command_of_contributing_md(self):
+        status, said = run_on({"README.md": SOUND,
+                               "CONTRIBUTING.md": "# Changing it\n\n```sh\nfalse\n```\n"})
+        self.assertEqual(status, 1, said)
+        self.assertIn("FAIL: `false` (CONTRIBUTING.md:3) exited 1", said)
+
+    # A package made before, of another version say, is no download of this build's.
+    def test_gives_the_downloads_only_what_this_run_built(self):
+        readme = SOUND + ("\n```sh first\nmkdir -p build/packages && touch build/packages/new.deb"
+                          "\n```\n\n```sh downloads\ntest -e new.deb\ntest ! -e old.deb\n```\n")
+        status, said = run_on({"README.md": readme}, files=["build/packages/old.deb"])
+        self.assertEqual(status, 0, said)
+
+    # Where sortdemo is installed before the run, the machine's own copy is left alone: outside
+    # CI the block is named as not run, and with CI set the run fails, since the package
+    # commands would go untested.
+    def test_leaves_a_sortdemo_installed_before_it_alone(self):
+        readme = SOUND + "\n```sh machine\necho machine-block-ran\n```\n"
+        for ci in ("", "true"):
+            with self.subTest(CI=ci):
+                status, said = run_on({"README.md": readme}, installed=True, ci=ci)
+                self.assertIn(f"{AT}: sortdemo is installed on this machine already", said)
+                self.assertNotIn("machine-block-ran", said)
+                self.assertEqual(status, 1 if ci else 0, said)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    unittest.main(argv=sys.argv[:1] + sys.argv[2:])
