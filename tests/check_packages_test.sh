@@ -37,21 +37,23 @@ check() {
 }
 
 failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
 plant as-built true
-check as-built || { cat "$work/as-built.log"; echo "FAIL: the packages as built" >&2; failures=1; }
+check as-built || { cat "$work/as-built.log"; fail "the packages as built"; }
 cases=("group-writable|chmod g+w \"\$(find . -type f ! -perm -u+x | head -n 1)\"")
 [ "$kind" = linux ] && cases+=("another-owner|true")
 for case in "${cases[@]}"; do
   name=${case%%|*}
   plant "$name" "${case#*|}"
   if check "$name"; then
-    echo "FAIL: $name: the check passed packages it must refuse" >&2
-    failures=1
+    fail "$name: the check passed packages it must refuse"
   elif ! grep -q 'has entries of another owner or mode' "$work/$name.log"; then
     cat "$work/$name.log"
-    echo "FAIL: $name: refused for another reason than its entries' owner or mode" >&2
-    failures=1
+    fail "$name: refused for another reason than its entries' owner or mode"
   fi
 done
-[ "$failures" -eq 0 ] && rm -rf "$work"
-exit "$failures"
+if [ "$failures" -ne 0 ]; then exit 1; fi
+rm -rf "$work"

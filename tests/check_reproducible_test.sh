@@ -33,7 +33,11 @@ plant() {
 }
 
 # expect NAME HEADING FILE...: the check of NAME failed, saying HEADING and then exactly FILEs.
-failed=0
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
 expect() {
   local name=$1 heading=$2 log=$work/$1.log said expected
   shift 2
@@ -42,10 +46,9 @@ expect() {
   if grep -q -x "check-reproducible: $heading" "$log" && [ "$said" = "$expected" ]; then
     echo "ok   $name"
   else
-    echo "FAIL $name: check-reproducible.sh did not say"
-    echo "check-reproducible: $heading"$'\n'"$expected"$'\n'"but:"
     cat "$log"
-    failed=$((failed + 1))
+    fail "$name: check-reproducible.sh did not say"$'\n'"check-reproducible: $heading" \
+      $'\n'"$expected"
   fi
 }
 
@@ -81,4 +84,4 @@ expect "a Windows clone's line ends, and the builder's time zone in the zip" \
 expect "SOURCE_DATE_EPOCH ignored by the zip" \
   "with SOURCE_DATE_EPOCH=946684800 these hold other times:" "$(basename "$zip")"
 
-[ "$failed" -eq 0 ]
+if [ "$failures" -ne 0 ]; then exit 1; fi

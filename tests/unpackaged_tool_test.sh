@@ -5,6 +5,11 @@
 set -euo pipefail
 source=$1 work=$2
 
+# Each step needs the one before it: the first failure ends the test.
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
 rm -rf "$work"
 mkdir -p "$work/tools"
 cp "$(command -v ninja)" "$work/tools/ninja"
@@ -12,14 +17,14 @@ ninja=$(realpath "$work/tools/ninja")
 
 cmake -S "$source" -B "$work/build" -G Ninja -DCMAKE_MAKE_PROGRAM="$ninja" \
   -DCMAKE_BUILD_TYPE=Release -DSORTDEMO_BUILD_TESTS=OFF >"$work/configure.log" 2>&1 ||
-  { cat "$work/configure.log"; echo "FAIL: the configuration stopped" >&2; exit 1; }
+  { cat "$work/configure.log"; fail "the configuration stopped"; }
 grep -q -F "  $ninja" "$work/configure.log" ||
-  { cat "$work/configure.log"; echo "FAIL: the configuration did not name $ninja" >&2; exit 1; }
+  { cat "$work/configure.log"; fail "the configuration did not name $ninja"; }
 cmake --build "$work/build" >/dev/null
 (cd "$work/build" && cpack -G TGZ -B "$work/packages" >/dev/null)
 
 record=$(echo "$work"/packages/sortdemo-*.toolchain)
 entry=" $ninja ($("$ninja" --version))"
 sed -n '/^Unpackaged-Build-Files:/,/^[^ ]/p' "$record" | grep -q -x -F -- "$entry" ||
-  { cat "$record"; echo "FAIL: $record does not name $ninja by path and version" >&2; exit 1; }
+  { cat "$record"; fail "$record does not name $ninja by path and version"; }
 rm -rf "$work"
