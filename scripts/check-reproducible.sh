@@ -22,6 +22,7 @@ if [ "$(id -u)" -eq 0 ]; then
   other_user=nobody as_other=(runuser -u nobody --)
 else
   other_user=root as_other=(sudo)
+  interruptible_kill=(sudo kill)  # a stopped run stops root's build too
 fi
 # tmpfs (in memory) lists a folder's entries in another order than a disk's filesystem does.
 if [ "$(stat -f -c %T "$work")" = tmpfs ]; then elsewhere=/var/tmp; else elsewhere=/dev/shm; fi
