@@ -26,8 +26,6 @@ else
 fi
 # tmpfs (in memory) lists a folder's entries in another order than a disk's filesystem does.
 if [ "$(stat -f -c %T "$work")" = tmpfs ]; then elsewhere=/var/tmp; else elsewhere=/dev/shm; fi
-other_work=$(TMPDIR=$elsewhere work_folder reproducible-second)
-remove_on_exit "$other_work"
 
 # build CLONE UMASK [COMMAND...] [VARIABLE=VALUE...]: the packages' workflows in CLONE, made
 # before, with that umask, as COMMAND runs them, in that environment.
@@ -50,6 +48,8 @@ git -C "$work/first" checkout -q "$commit"
 build "$work/first" "$(umask)"
 sleep 1  # so that anything taken from the clock differs between the two
 
+other_work=$(TMPDIR=$elsewhere work_folder reproducible-second)
+remove_on_exit "$other_work"
 second=$other_work/second/at/another/depth
 # The setting in the clone's own configuration, where its checkout sees it.
 git clone -q --no-checkout -c core.autocrlf=true . "$second"
