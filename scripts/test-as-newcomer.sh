@@ -22,12 +22,18 @@ sudo=()
 interruptible_kill=(sudo_if_needed kill)  # mmdebstrap and the namespace run as root
 # newcomer_leftover RUN: stops what the run in the folder RUN started and left running (its
 # mmdebstrap, or the namespace's first process, whose end ends every process of the namespace),
-# then fails if mmdebstrap's mounts are still there.
+# then fails if mmdebstrap's mounts are still there. The namespace is killed outright: nothing
+# in the root it runs in is kept, and a suite that stops gracefully takes a minute.
 # shellcheck disable=SC2317  # run by work_folder and the trap
 newcomer_leftover() {
-  local run=$1 ids=() pid start tenths=0
+  local run=$1 ids=() pid start how tenths=0
   if [ -f "$run/pids" ]; then
-    while read -r pid start; do ids+=("$pid:$start"); done <"$run/pids"
+    while read -r pid start how; do
+      if [ "$how" = KILL ] && [ "$(alive "$pid:$start")" = "$pid" ]; then
+        sudo_if_needed kill -KILL "$pid"
+      fi
+      ids+=("$pid:$start")
+    done <"$run/pids"
     # shellcheck disable=SC2046  # one process id a word
     stop_processes $(alive "${ids[@]}") || return 1
   fi
@@ -93,7 +99,7 @@ run "${sudo[@]}" unshare --mount --pid --fork --kill-child \
     fields=${stat##*) }
     set -f
     set -- "$@" $fields
-    echo "${stat%% *} ${23}" >>"$3"
+    echo "${stat%% *} ${23} KILL" >>"$3"
     mount --make-rprivate /
     mount -t proc proc "$1/proc"
     mount --rbind /dev "$1/dev"

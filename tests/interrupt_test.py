@@ -328,9 +328,14 @@ def room(project, work, checks):
     # this test's user (git refuses root a clone that another user owns).
     small = os.path.join(work, "small")
     os.mkdir(small)
+    # In a chroot, / is no mount point whose propagation unshare could make private; the one this
+    # test meets, the newcomer's root, has every mount private already.
+    with open("/proc/self/mountinfo") as f:
+        root_mounted = any(line.split()[4] == "/" for line in f)
     started = time.monotonic()
     result = subprocess.run(
-        [*SUDO, "unshare", "--mount", "sh", "-c",
+        [*SUDO, "unshare", "--mount", "--propagation", "private" if root_mounted else "unchanged",
+         "sh", "-c",
          'mount -t tmpfs -o size=64m,mode=1777 tmpfs "$1" && '
          'exec runuser -u "$3" -- env TMPDIR="$1" "$2"', "room", small,
          os.path.join(project, "scripts", "test-as-newcomer.sh"),

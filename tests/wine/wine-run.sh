@@ -6,15 +6,22 @@ set -eu
 # Without its menu builder, Wine writes menus and file associations into the home, not the prefix.
 export WINEPREFIX="$1" WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
 shift
-# Wine makes its server's folder in the temporary folder, and never removes it: beside the prefix
-# instead, where whatever removes the prefix removes it too. Every Wine command of a prefix must
-# agree on it, or it would start a second server (wine_console.py does the same).
-export TMPDIR="$WINEPREFIX.tmp"
-mkdir -p "$TMPDIR"
 
 if [ "$1" = --stop ]; then
   # Waits for the end: a server still shutting down would be taken for a running one.
-  wineserver -k 2>/dev/null && wineserver -w
+  if wineserver -k 2>/dev/null; then wineserver -w; fi
+  # Debian's Wine keeps the server's socket in /tmp/wine-XXXXXX/server-DEVICE-INODE (of the
+  # prefix) and never removes it. It cannot be moved: Debian 13's Wine aborts whenever TMPDIR is
+  # set. So it goes with the server.
+  if [ -d "$WINEPREFIX" ]; then
+    server=server-$(stat -c %D "$WINEPREFIX")-$(printf %x "$(stat -c %i "$WINEPREFIX")")
+    for folder in /tmp/wine-*/"$server"; do
+      if [ -O "$folder" ]; then
+        rm -rf "$folder"
+        rmdir "$(dirname "$folder")" 2>/dev/null || true  # unless it holds another prefix's too
+      fi
+    done
+  fi
   exit 0
 fi
 
@@ -22,6 +29,7 @@ fi
 # started with, so a caller reading the program's output from a pipe would wait for them too.
 # Start them here, once, on /dev/null, and keep them for a minute of idleness; the lock keeps
 # programs started in parallel from racing the prefix's creation.
+mkdir -p "$(dirname "$WINEPREFIX")"
 # Wine 10 looks for a Wayland display there and says so on the console when there is none: a
 # login without a desktop (a chroot, ssh, CI) has none.
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then

@@ -13,15 +13,12 @@ import time
 def run_in_console(argv, cwd, env, timeout=600):
     """Runs `wine ARGV...` in CWD on a pseudo-terminal, pressing Enter for any PAUSE, and returns
     its exit status and what the console showed, as text. Killed after `timeout` seconds."""
-    prefix = env.get("WINEPREFIX") or os.path.join(env["HOME"], ".wine")
     if not env.get("XDG_RUNTIME_DIR"):
         # As wine-run.sh does: Wine 10 complains on the console without one.
+        prefix = env.get("WINEPREFIX") or os.path.join(env["HOME"], ".wine")
         env = dict(env, XDG_RUNTIME_DIR=prefix + ".runtime")
         os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
     env = dict(env, WINEDLLOVERRIDES="winemenubuilder.exe=d")  # as wine-run.sh: the home stays
-    # Where wine-run.sh has Wine keep its server's folder, so that both find the same server.
-    env = dict(env, TMPDIR=prefix + ".tmp")
-    os.makedirs(env["TMPDIR"], exist_ok=True)
     pid, terminal = pty.fork()
     if pid == 0:
         try:
