@@ -10,12 +10,12 @@ shift
 if [ "$1" = --stop ]; then
   # Waits for the end: a server still shutting down would be taken for a running one.
   if wineserver -k 2>/dev/null; then wineserver -w; fi
-  # Debian's Wine keeps the server's socket in /tmp/wine-XXXXXX/server-DEVICE-INODE (of the
-  # prefix) and never removes it. It cannot be moved: Debian 13's Wine aborts whenever TMPDIR is
-  # set. So it goes with the server.
+  # Debian's Wine keeps the server's socket in ${TMPDIR:-/tmp}/wine-XXXXXX/server-DEVICE-INODE
+  # (of the prefix) and never removes it. It cannot be moved beside the prefix: Debian 13's Wine
+  # aborts whenever TMPDIR is set. So it goes with the server.
   if [ -d "$WINEPREFIX" ]; then
     server=server-$(stat -c %D "$WINEPREFIX")-$(printf %x "$(stat -c %i "$WINEPREFIX")")
-    for folder in /tmp/wine-*/"$server"; do
+    for folder in "${TMPDIR:-/tmp}"/wine-*/"$server"; do
       if [ -O "$folder" ]; then
         rm -rf "$folder"
         rmdir "$(dirname "$folder")" 2>/dev/null || true  # unless it holds another prefix's too
