@@ -3,8 +3,8 @@
 # toolchain differ between the two, naming each file that does; then packs the first again with
 # a SOURCE_DATE_EPOCH of its own, which every entry must carry. The second build differs from the
 # first in what the README promises the bytes do not depend on: another user, another filesystem
-# (and so another order of its folders' entries), another path, time, time zone and umask (002),
-# and a clone made as Git for Windows makes one (core.autocrlf).
+# (and so another order of its folders' entries), another path, time, time zone and umask (022
+# and 002), and a clone made as Git for Windows makes one (core.autocrlf).
 #   scripts/check-reproducible.sh [COMMIT]   (by default HEAD; uncommitted changes are not built)
 # Run as root, the second build is a normal user's (nobody's); otherwise it is root's, through
 # sudo.
@@ -60,9 +60,12 @@ if [ "$(git -C "$second" config core.autocrlf)" != true ]; then
 fi
 mkdir "$other_work/home" "$other_work/tmp"
 sudo_if_needed chown -R "$other_user" "$other_work/second" "$other_work/home" "$other_work/tmp"
-echo "The second build: as $other_user, under $elsewhere ($(stat -f -c %T "$elsewhere")), umask 002"
-build "$second" 002 "${as_other[@]}" env HOME="$other_work/home" TMPDIR="$other_work/tmp" \
-  TZ=Asia/Taipei
+# Debian 13's logins have umask 002, root's and Debian 12's 022: the second build has the other.
+if [ "$(umask)" = 0002 ]; then other_umask=022; else other_umask=002; fi
+echo "The second build: as $other_user, under $elsewhere ($(stat -f -c %T "$elsewhere")), umask" \
+  "$other_umask"
+build "$second" "$other_umask" "${as_other[@]}" env HOME="$other_work/home" \
+  TMPDIR="$other_work/tmp" TZ=Asia/Taipei
 
 files=(build/release/sortdemo build/release/sortdemo-passes build/windows/sortdemo.exe
   build/windows/sortdemo-passes.exe)
