@@ -62,5 +62,7 @@ if printf '%s\n' "${missing[@]}" | grep -q ':i386$' &&
   shielded "${sudo[@]}" dpkg --add-architecture i386
 fi
 echo "Installing: ${missing[*]}"
-shielded "${sudo[@]}" apt-get update -q
-shielded "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
+# Another apt at work (a second suite, unattended upgrades) is waited for, not failed on.
+shielded "${sudo[@]}" apt-get update -q -o DPkg::Lock::Timeout=600
+shielded "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q \
+  -o DPkg::Lock::Timeout=600 "${missing[@]}"

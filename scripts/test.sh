@@ -39,8 +39,10 @@ version=${record#build/packages/sortdemo-}
 # Hang checks, not timings: each takes about a minute. In the foreground of the terminal, where
 # its Ctrl-C reaches them.
 run timeout --foreground --kill-after=120 --verbose 1800 scripts/check-reproducible.sh
-# The same check on planted faults.
-run timeout --foreground --kill-after=120 --verbose 1800 tests/check_reproducible_test.sh
+# The same check on planted faults, under umask 022 whatever the user's: a normal user's second
+# build is then root's, in folders closed to that user, as after a Debian 12 login.
+run timeout --foreground --kill-after=120 --verbose 1800 \
+  sh -c 'umask 022 && exec tests/check_reproducible_test.sh'
 if [ "$(wine_in_home)" != "$wine_before" ]; then
   echo "test.sh: Wine wrote into $HOME:" >&2
   comm -13 <(echo "$wine_before") <(wine_in_home) >&2
