@@ -16,7 +16,7 @@ cp "$(command -v ninja)" "$work/tools/ninja"
 ninja=$(realpath "$work/tools/ninja")
 
 cmake -S "$source" -B "$work/build" -G Ninja -DCMAKE_MAKE_PROGRAM="$ninja" \
-  -DCMAKE_BUILD_TYPE=Release -DSORTDEMO_BUILD_TESTS=OFF >"$work/configure.log" 2>&1 ||
+  -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >"$work/configure.log" 2>&1 ||
   { cat "$work/configure.log"; fail "the configuration stopped"; }
 grep -q -F "  $ninja" "$work/configure.log" ||
   { cat "$work/configure.log"; fail "the configuration did not name $ninja"; }
