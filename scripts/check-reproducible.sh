@@ -13,8 +13,8 @@ cd "$(dirname "$0")/.."
 commit=$(git rev-parse --verify "${1:-HEAD}^{commit}")
 
 . scripts/interruptible.sh
-work=$(work_folder reproducible)
-remove_on_exit "$work"
+work='' other_work=''  # set by work_folder
+work_folder work reproducible
 # The compilers' temporary files too, where a build stopped halfway leaves them.
 mkdir "$work/tmp"
 export TMPDIR=$work/tmp
@@ -49,8 +49,7 @@ git -C "$work/first" checkout -q "$commit"
 build "$work/first" "$work/first.log" "$(umask)"
 sleep 1  # so that anything taken from the clock differs between the two
 
-other_work=$(TMPDIR=$elsewhere work_folder reproducible-second)
-remove_on_exit "$other_work"
+TMPDIR=$elsewhere work_folder other_work reproducible-second
 second=$other_work/second/at/another/depth
 # The setting in the clone's own configuration, where its checkout sees it.
 git clone -q --no-checkout -c core.autocrlf=true . "$second"

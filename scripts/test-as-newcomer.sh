@@ -46,8 +46,7 @@ newcomer_leftover() {
     tenths=$((tenths + 1))
   done
 }
-run=$(work_folder newcomer)
-remove_on_exit "$run"
+work_folder run newcomer
 interruptible_stop_hook="newcomer_leftover $run"
 interruptible_pids=$run/pids
 root=$run/root

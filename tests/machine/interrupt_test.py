@@ -5,6 +5,9 @@
   interrupt_test.py runner PROJECT_DIR         the documents' runner, while it installs sortdemo
   interrupt_test.py room PROJECT_DIR           test-as-newcomer.sh with too small a TMPDIR
 
+Each needs root or sudo and changes the machine (a build as another user, a package installed,
+a mount), so scripts/test.sh runs them among its machine stages, never a preset.
+
 Each script runs on a pseudo-terminal of its own, as in a terminal, with a TMPDIR of its own.
 Stopped by Ctrl-C, SIGTERM or a closed terminal, it must end with that signal, leave no process of
 its session running and no folder in its TMPDIR, and say on its last line that it was
@@ -90,12 +93,20 @@ class Script:
     def kill_session(self):
         """Ends what is left of the session, as this test's own processes."""
         for pid in session(self.pid):
-            os.kill(pid, signal.SIGKILL)
+            signal_if_running(pid, signal.SIGKILL)
         if not self.ended():
-            os.kill(self.pid, signal.SIGKILL)
+            signal_if_running(self.pid, signal.SIGKILL)
             self.finish()
         if self.terminal is not None:
             os.close(self.terminal)
+
+
+def signal_if_running(pid, signum):
+    """Signals the process, which may have ended by itself since it was seen."""
+    try:
+        os.kill(pid, signum)
+    except ProcessLookupError:
+        pass
 
 
 def stat_fields(pid):
@@ -178,7 +189,7 @@ def reproducible(project, work, checks):
     # (what stops it, how: Ctrl-C on the terminal, a signal to the script alone, or the terminal
     # closed, the signal it must end with)
     cases = [("Ctrl-C", lambda s: os.write(s.terminal, b"\x03"), signal.SIGINT),
-             ("SIGTERM to the script alone", lambda s: os.kill(s.pid, signal.SIGTERM),
+             ("SIGTERM to the script alone", lambda s: signal_if_running(s.pid, signal.SIGTERM),
               signal.SIGTERM),
              ("a closed terminal", Script.hang_up, signal.SIGHUP)]
     for n, (how, stop, signum) in enumerate(cases):
@@ -238,8 +249,12 @@ def stand_in_package(work):
 
 def runner(project, work, checks):
     if installed():
-        checks.check("the runner's cases: a sortdemo package is installed here already, which "
-                     "they must not touch", ["not run"])
+        # Skipped, saying so: they must not touch a sortdemo that was here. CI must run them.
+        what = "the runner's cases: a sortdemo package is installed here already"
+        if os.environ.get("CI"):
+            checks.check(what, ["not run, and CI is set"])
+        else:
+            print(f"skip {what}, which they must not touch", flush=True)
         return
     deb = stand_in_package(work)
     runner_script = os.path.join(project, "scripts", "run-readme.py")
@@ -284,7 +299,7 @@ def runner(project, work, checks):
         if not script.wait_for(script.runs("sleep"), limit=60):
             problems.append("never got as far as the install")
         if not script.ended():
-            os.kill(script.pid, signal.SIGKILL)
+            signal_if_running(script.pid, signal.SIGKILL)
         deadline = time.monotonic() + 60
         while not os.path.exists(os.path.join(doc, "installed")) and time.monotonic() < deadline:
             time.sleep(0.1)
