@@ -51,7 +51,8 @@ side_by_side() {
   fi
 }
 # The presets' tests change nothing on the machine: on their PATH, sudo, su, runuser, chroot, apt
-# and apt-get, and dpkg's installs and removals, only note that they were called, and fail.
+# and apt-get, and dpkg's installs and removals but in a root of a test's own, only note that they
+# were called, and fail.
 guard=$work/guard
 mkdir "$guard"
 for tool in sudo su runuser chroot apt apt-get; do
@@ -59,6 +60,11 @@ for tool in sudo su runuser chroot apt apt-get; do
 done
 cat >"$guard/dpkg" <<EOF
 #!/bin/sh
+for argument; do
+  case "\$argument" in
+    --root=* | --admindir=*) exec /usr/bin/dpkg "\$@" ;;
+  esac
+done
 for argument; do
   case "\$argument" in
     -i | --install | -r | --remove | -P | --purge | --unpack | --configure | --add-architecture)
@@ -75,12 +81,14 @@ preset() {
 }
 
 # The presets share nothing but the machine's cores.
-side_by_side "preset default" "preset sanitize" "preset windows"
+presets=0
+side_by_side "preset default" "preset sanitize" "preset windows" || presets=$?
 if [ -e "$guard/called" ]; then
   echo "test.sh: the presets' tests changed the machine, or tried to:" >&2
   cat "$guard/called" >&2
   exit 1
 fi
+[ "$presets" -eq 0 ]
 
 # The machine stages change this machine: the runner installs and removes the Debian package, the
 # reproducibility check builds as another user, the tests of the scripts mount and install a
