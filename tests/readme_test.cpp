@@ -1,6 +1,7 @@
-// Checks the documents users read against the programs: each walkthrough of the sort must be of
-// its sample run, each package name must carry the project's version, and the facts readers act
-// on (a command to type, a file to open, a count, a status) must hold.
+// Checks the documents users read against the programs: each sample run must be one its platform
+// draws in the second it names, each walkthrough of the sort must be of it, each package name must
+// carry the project's version, and the facts readers act on (a command to type, a file to open, a
+// count, a status) must hold.
 #include <gtest/gtest.h>
 #include <iconv.h>
 
