@@ -84,6 +84,16 @@ descendants() {
     descendants "$child"
   done
 }
+# every_descendant PID: PID:START for each process below PID, whatever its group: a build's steps,
+# in process groups of Ninja's, which Ninja stops.
+every_descendant() {
+  local child
+  # shellcheck disable=SC2013  # the file is one line of process ids
+  for child in $(cat /proc/"$1"/task/*/children 2>/dev/null); do
+    echo "$child:$(start_time "$child")"
+    every_descendant "$child"
+  done
+}
 ps_group() {
   local stat fields
   stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
@@ -137,10 +147,19 @@ interruptible_remove() {
 interruptible_signal() {
   local signal=$1
   trap '' INT TERM HUP  # a second Ctrl-C must not cut the clean-up short
+  local started tenths=0
+  started=$(every_descendant $$)
   if [ -n "$interruptible_stop_hook" ]; then $interruptible_stop_hook || true; fi
   # shellcheck disable=SC2046  # one process id a word
   stop_processes $(descendants $$) || true
   wait 2>/dev/null || true
+  # What ran in a group of its own may outlive what started it, by a moment or, where Ninja was
+  # stopped before its steps were, longer: the folders go once it has ended too.
+  # shellcheck disable=SC2086  # one PID:START a word
+  while [ -n "$(alive $started)" ] && [ $tenths -lt 650 ]; do
+    sleep 0.1
+    tenths=$((tenths + 1))
+  done
   interruptible_remove
   local removed="removed nothing"
   [ ${#interruptible_removed[@]} -eq 0 ] || removed="removed ${interruptible_removed[*]}"

@@ -171,7 +171,8 @@ class Checks:
 
 
 # A build step that never ends by itself: it writes into the build folder every tenth of a
-# second, making the folder again if it is gone, and stopped, it writes on for a second more.
+# second, making the folder again if it is gone, and stopped by SIGTERM (by Ninja, as the script
+# stops Ninja), it writes on for a second.
 HANG = """#!/bin/sh
 trap 'stopping=1' TERM
 left=10
@@ -212,7 +213,7 @@ def reproducible(project, work, checks):
     # closed, the signal it must end with)
     def twice(script):
         os.write(script.terminal, b"\x03")
-        time.sleep(0.5)  # the build, stopped, writes on for a second meanwhile
+        time.sleep(0.05)  # the trap has begun: it takes a tenth of a second at least
         os.write(script.terminal, b"\x03")
 
     cases = [("Ctrl-C", lambda s: os.write(s.terminal, b"\x03"), signal.SIGINT),
