@@ -434,12 +434,10 @@ TEST(WindowsReadme, WordsCheckRefusesAReadmeThatNoLongerNamesAWord) {
     for (int i = 0; i < failures.size(); ++i) {
       messages.push_back(failures.GetTestPartResult(i).message());
     }
-    if (planted.refusal.empty()) {
-      EXPECT_TRUE(messages.empty()) << "refused for: " << ::testing::PrintToString(messages);
-    } else {
-      ASSERT_EQ(messages.size(), 1U) << ::testing::PrintToString(messages);
-      EXPECT_NE(messages[0].find(planted.refusal), std::string::npos) << messages[0];
-    }
+    const bool refused_for_it =
+        messages.size() == 1 && messages[0].find(planted.refusal) != std::string::npos;
+    EXPECT_TRUE(planted.refusal.empty() ? messages.empty() : refused_for_it)
+        << "refused for: " << ::testing::PrintToString(messages);
   }
   std::remove(words.c_str());
   std::remove(readme.c_str());
