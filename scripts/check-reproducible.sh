@@ -13,8 +13,8 @@ cd "$(dirname "$0")/.."
 commit=$(git rev-parse --verify "${1:-HEAD}^{commit}")
 
 . scripts/interruptible.sh
-work=$(work_folder reproducible)
-remove_on_exit "$work"
+work='' other_work=''  # set by work_folder
+work_folder work reproducible
 # The compilers' temporary files too, where a build stopped halfway leaves them.
 mkdir "$work/tmp"
 export TMPDIR=$work/tmp
@@ -27,16 +27,17 @@ fi
 # tmpfs (in memory) lists a folder's entries in another order than a disk's filesystem does.
 if [ "$(stat -f -c %T "$work")" = tmpfs ]; then elsewhere=/var/tmp; else elsewhere=/dev/shm; fi
 
-# build CLONE UMASK [COMMAND...] [VARIABLE=VALUE...]: the packages' workflows in CLONE, made
-# before, with that umask, as COMMAND runs them, in that environment.
+# build CLONE LOG UMASK [COMMAND...] [VARIABLE=VALUE...]: the packages' workflows in CLONE, made
+# before, with that umask, as COMMAND runs them, in that environment; their output goes to LOG,
+# which this script writes, so it lies outside what the other user owns.
 build() {
-  local clone=$1 umask=$2
-  shift 2
+  local clone=$1 log=$2 umask=$3
+  shift 3
   # shellcheck disable=SC2016  # expanded by the inner shell, from its arguments
   if ! run "$@" sh -c 'umask "$1" && cd "$2" && shift 2 && for preset in deb tarball zip; do
     env "$@" cmake --workflow --preset "$preset" || exit
-  done' build "$umask" "$clone" >"$clone.log" 2>&1; then
-    cat "$clone.log"
+  done' build "$umask" "$clone" >"$log" 2>&1; then
+    cat "$log"
     echo "check-reproducible: the build in $clone failed" >&2
     exit 1
   fi
@@ -45,11 +46,10 @@ build() {
 echo "Building $commit twice"
 git clone -q --no-checkout . "$work/first"
 git -C "$work/first" checkout -q "$commit"
-build "$work/first" "$(umask)"
+build "$work/first" "$work/first.log" "$(umask)"
 sleep 1  # so that anything taken from the clock differs between the two
 
-other_work=$(TMPDIR=$elsewhere work_folder reproducible-second)
-remove_on_exit "$other_work"
+TMPDIR=$elsewhere work_folder other_work reproducible-second
 second=$other_work/second/at/another/depth
 # The setting in the clone's own configuration, where its checkout sees it.
 git clone -q --no-checkout -c core.autocrlf=true . "$second"
@@ -64,8 +64,8 @@ sudo_if_needed chown -R "$other_user" "$other_work/second" "$other_work/home" "$
 if [ "$(umask)" = 0002 ]; then other_umask=022; else other_umask=002; fi
 echo "The second build: as $other_user, under $elsewhere ($(stat -f -c %T "$elsewhere")), umask" \
   "$other_umask"
-build "$second" "$other_umask" "${as_other[@]}" env HOME="$other_work/home" \
-  TMPDIR="$other_work/tmp" TZ=Asia/Taipei
+build "$second" "$work/second.log" "$other_umask" "${as_other[@]}" \
+  env HOME="$other_work/home" TMPDIR="$other_work/tmp" TZ=Asia/Taipei
 
 files=(build/release/sortdemo build/release/sortdemo-passes build/windows/sortdemo.exe
   build/windows/sortdemo-passes.exe)

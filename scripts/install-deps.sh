@@ -63,5 +63,12 @@ if printf '%s\n' "${missing[@]}" | grep -q ':i386$' &&
   shielded "${sudo[@]}" dpkg --add-architecture i386
 fi
 echo "Installing: ${missing[*]}"
-shielded "${sudo[@]}" apt-get update -q
-shielded "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
+# Another apt at work is waited for, not failed on: dpkg's lock for any apt, and for a run of this
+# script beside this one (the suite's and a newcomer's run, side by side), a lock of the project's
+# own, since apt-get update does not wait for the lists' lock. Taken for each command alone, and
+# closed in it, so that nothing the install starts can keep it.
+mkdir -p /tmp/sortdemo-apt 2>/dev/null || true
+taking_turns=(flock --close /tmp/sortdemo-apt)
+shielded "${sudo[@]}" "${taking_turns[@]}" apt-get update -q
+shielded "${sudo[@]}" "${taking_turns[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install \
+  -y -q -o DPkg::Lock::Timeout=600 "${missing[@]}"

@@ -27,11 +27,13 @@ start_time() {
   [ "${fields[0]}" = Z ] || echo "${fields[19]}"
 }
 
-# work_folder KIND: prints the path of a new work folder for this run, after removing those that
-# runs of that kind left when they were killed (KIND_leftover FOLDER, where defined, stops what such
-# a run left running first). The caller removes it with remove_on_exit.
+# work_folder VARIABLE KIND: makes a new work folder for this run and sets VARIABLE to its path,
+# after removing those that runs of that kind left when they were killed (KIND_leftover FOLDER,
+# where defined, stops what such a run left running first). The folder is registered for removal
+# before it is made, so that a stop at any moment removes it; it runs in this shell, not in a
+# command substitution, whose registration the trap would never see.
 work_folder() {
-  local kind=$1 tmp=${TMPDIR:-/tmp} folder pid start
+  local variable=$1 kind=$2 tmp=${TMPDIR:-/tmp} folder pid start
   for folder in "$tmp/sortdemo-$kind".*.*; do
     if [ ! -d "$folder" ] || [ ! -O "$folder" ]; then continue; fi
     start=${folder##*.}
@@ -47,8 +49,9 @@ work_folder() {
     echo "$interruptible_name: removed $folder, left by a run that was killed" >&2
   done
   folder="$tmp/sortdemo-$kind.$$.$(start_time $$)"
+  remove_on_exit "$folder"
   mkdir -m 0755 "$folder"
-  echo "$folder"
+  printf -v "$variable" %s "$folder"
 }
 
 # sudo_if_needed COMMAND...: as root, the command; otherwise through sudo when it touches what

@@ -15,11 +15,13 @@ and the words:
   last       runs after all the others (it undoes what they did)
   downloads  runs in a download folder that holds the packages made by the `first` blocks
   unzip=ZIP  runs in the folder that ZIP, in the download folder, unpacks to
-  machine    installs on the machine itself: run only where no sortdemo package is installed
-             already, so that the suite never removes or replaces one (with CI set, such a
-             block that cannot run fails the run); its commands run where the terminal's Ctrl-C
-             does not reach them, and an interrupt is acted on once they have finished
+  machine    installs on the machine itself: run only as root or with sudo, and where no
+             sortdemo package is installed already, so that the suite never removes or replaces
+             one (with CI set, such a block that cannot run fails the run); its commands run
+             where the terminal's Ctrl-C does not reach them, and an interrupt is acted on once
+             they have finished
   ci         the test commands: never run here, but together they must be what .ci/run runs
+             (the scripts its lines start, with their arguments)
 The others run in the documents' order. Every command gets standard input from /dev/null (bat
 blocks a console whose keys are Enter) and a new, empty home folder; "first" blocks that install
 into that home must leave nothing there once the "last" blocks have run.
@@ -172,6 +174,26 @@ def sortdemo_package_installed():
     return status.endswith(" installed")
 
 
+def why_no_install():
+    """Why the `machine` blocks cannot run here, and what would let them, or None if they can."""
+    if sortdemo_package_installed():
+        return ("sortdemo is installed on this machine already",
+                "remove it (sudo apt remove sortdemo) and run again")
+    if os.geteuid() == 0:
+        return None
+    if sys.stdin.isatty():
+        # Where sudo asks for a password, it can here, and not from a process group of its own.
+        subprocess.run(["sudo", "-v"], check=False)
+    try:
+        if subprocess.run(["sudo", "-n", "true"], stdin=subprocess.DEVNULL,
+                          capture_output=True).returncode == 0:
+            return None
+    except FileNotFoundError:
+        pass
+    return ("installing needs root or sudo, which this user does not have",
+            "run it as root or as a user with sudo")
+
+
 def shielded(argv, **options):
     """Runs a package command in a process group of its own, out of the terminal's reach, and
     returns its status and output; an interrupt meanwhile is acted on once it has finished. Its
@@ -236,11 +258,8 @@ class Runner:
         self.failures = 0
         self.not_run = []
         # Decided once, before anything runs: a sortdemo that was here is never touched.
-        self.may_install = not sortdemo_package_installed()
+        self.why_no_install = why_no_install()
         self.removed = []  # what an interrupted run removed, for its last line
-        if os.geteuid() != 0:
-            # Where sudo asks for a password, it can here, and not from a process group of its own.
-            subprocess.run(["sudo", "-v"], check=False)
 
     def fail(self, message):
         print(f"FAIL: {message}", flush=True)
@@ -301,12 +320,13 @@ class Runner:
 
     def block(self, block):
         where = block.where
-        if "machine" in block.words and not self.may_install:
-            reason = f"{where}: sortdemo is installed on this machine already"
+        if "machine" in block.words and self.why_no_install:
+            reason, remedy = self.why_no_install
+            reason = f"{where}: {reason}"
             if os.environ.get("CI"):
                 # CI must not pass without the package's install and removal tested.
                 self.fail(f"{reason}, so this block cannot run and the package commands go "
-                          "untested; remove it (sudo apt remove sortdemo) and run again")
+                          f"untested; {remedy}")
             else:
                 self.not_run.append(reason)
             return
@@ -359,9 +379,10 @@ def main():
     every_block = blocks("README.md") + blocks("CONTRIBUTING.md")
     found = [b for b in every_block if b.language in ("sh", "console", "bat")]
     with open(os.path.join(ROOT, ".ci", "run"), encoding="utf-8") as f:
-        # Its commands: the lines after the shebang that are not comments, `set` or `cd`.
-        ci_commands = [line for line in f.read().splitlines()[1:]
-                       if line and not line.startswith(("#", "set ", "cd "))]
+        # Its commands: each line that starts one of the project's scripts, with the script's
+        # arguments, up to a redirection or the `&` that runs it beside another.
+        ci_commands = [started.group(0) for line in f.read().splitlines()
+                       if (started := re.match(r"scripts/[^\s<>&|;]+( [^\s<>&|;]+)*", line))]
 
     # Only packages that this tree's own commands make may pass for a download.
     shutil.rmtree(PACKAGES, ignore_errors=True)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the test suite as a newcomer would: a normal user with passwordless sudo, a login PATH and
-# umask 002, on a fresh clone of the last commit, in a fresh Debian root made in a temporary folder.
+# the release's login umask (002 on Debian 13, 022 on Debian 12), on a fresh clone of the last
+# commit, in a fresh Debian root made in a temporary folder.
 #   scripts/test-as-newcomer.sh [trixie|bookworm]   (Debian 13 by default, or Debian 12)
 # It needs root, through sudo where it is not, and about 5 GiB in ${TMPDIR:-/tmp}. The root comes
 # from the Debian mirror this machine's apt uses. Its mounts live in a mount namespace of their
@@ -11,7 +12,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 release=${1:-trixie}
 case "$release" in
-  trixie | bookworm) ;;
+  trixie) login_umask=002 ;;
+  bookworm) login_umask=022 ;;
   *) echo "test-as-newcomer.sh: unknown release '$release' (trixie, bookworm)" >&2; exit 2 ;;
 esac
 commit=$(git rev-parse --verify HEAD)
@@ -44,8 +46,7 @@ newcomer_leftover() {
     tenths=$((tenths + 1))
   done
 }
-run=$(work_folder newcomer)
-remove_on_exit "$run"
+work_folder run newcomer
 interruptible_stop_hook="newcomer_leftover $run"
 interruptible_pids=$run/pids
 root=$run/root
@@ -86,7 +87,7 @@ git -C "$run/clone" checkout -q "$commit"
 "${sudo[@]}" chroot "$root" chown -R newcomer:newcomer /home/newcomer/sortdemo
 
 # The README's test command, as the newcomer types it in a login shell, with CI's setting passed on.
-inside="umask 002 && cd sortdemo && CI=${CI:-} scripts/test.sh"
+inside="umask $login_umask && cd sortdemo && CI=${CI:-} scripts/test.sh"
 echo "Running the suite as newcomer in Debian $release: $inside"
 status=0
 # The namespace's first process notes its id as this machine sees it (its /proc is still this

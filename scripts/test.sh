@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds sortdemo and runs its whole test suite: formatting and linters, Linux, sanitizers,
-# Windows under Wine, then every command the documents show, and two builds of the last commit
-# compared, the check that compares them tested too.
+# Builds sortdemo and runs its whole test suite: formatting and linters, the three presets side by
+# side (Linux, sanitizers, Windows under Wine), every command the documents show, then the machine
+# stages: two builds of the last commit compared, the check that compares them tested too, and
+# the scripts stopped at marked moments.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # On SIGINT, SIGTERM or SIGHUP: the stage that runs is stopped and has ended before this does.
@@ -27,20 +28,114 @@ wine_in_home() {
     "$HOME/.local/share/desktop-directories" "$HOME/.local/share/mime" 2>/dev/null | sort || true
 }
 wine_before=$(wine_in_home)
-run cmake --workflow --preset default
-run cmake --workflow --preset sanitize
-run cmake --workflow --preset windows
+work=''  # set by work_folder
+work_folder work test
+
+# side_by_side COMMAND...: runs each command (a line of words, a function's name first) at once
+# with the others, its output in a log of its own, shown whole in turn once each has ended; fails
+# if any failed, naming those.
+side_by_side() {
+  local command pids=() failed=() i
+  for command in "$@"; do
+    # shellcheck disable=SC2086  # the words of the command
+    (trap - INT QUIT && $command) >"$work/${#pids[@]}.log" 2>&1 &
+    pids+=($!)
+  done
+  for i in "${!pids[@]}"; do
+    wait "${pids[i]}" || failed+=("${*:i+1:1}")
+    cat "$work/$i.log"
+  done
+  if [ ${#failed[@]} -ne 0 ]; then
+    printf 'test.sh: failed: %s\n' "${failed[@]}" >&2
+    return 1
+  fi
+}
+# The presets' tests change nothing on the machine: on their PATH, sudo, su, runuser, chroot, apt
+# and apt-get, and dpkg's installs and removals but in a root of a test's own, only note that they
+# were called, and fail.
+guard=$work/guard
+mkdir "$guard"
+for tool in sudo su runuser chroot apt apt-get; do
+  printf '#!/bin/sh\necho "%s $*" >>"%s/called"\nexit 1\n' "$tool" "$guard" >"$guard/$tool"
+done
+cat >"$guard/dpkg" <<EOF
+#!/bin/sh
+for argument; do
+  case "\$argument" in
+    --root=* | --admindir=*) exec /usr/bin/dpkg "\$@" ;;
+  esac
+done
+for argument; do
+  case "\$argument" in
+    -i | --install | -r | --remove | -P | --purge | --unpack | --configure | --add-architecture)
+      echo "dpkg \$*" >>"$guard/called"
+      exit 1 ;;
+  esac
+done
+exec /usr/bin/dpkg "\$@"
+EOF
+chmod +x "$guard"/*
+# The workflow of each preset, its tests on that PATH.
+preset() {
+  cmake --preset "$1" && cmake --build --preset "$1" && PATH=$guard:$PATH ctest --preset "$1"
+}
+
+# The presets share nothing but the machine's cores.
+presets=0
+side_by_side "preset default" "preset sanitize" "preset windows" || presets=$?
+if [ -e "$guard/called" ]; then
+  echo "test.sh: the presets' tests changed the machine, or tried to:" >&2
+  cat "$guard/called" >&2
+  exit 1
+fi
+[ "$presets" -eq 0 ]
+
+# The machine stages change this machine: the runner installs and removes the Debian package, the
+# reproducibility check builds as another user, the tests of the scripts mount and install a
+# stand-in package. They need root or sudo, and two runs' stages wait for each other.
+mkdir -p /tmp/sortdemo-machine-stages 2>/dev/null || true
+exec {machine_lock}</tmp/sortdemo-machine-stages
+if ! flock --nonblock "$machine_lock"; then
+  echo "test.sh: waiting for another run's machine stages to end"
+  flock "$machine_lock"
+fi
+privileged=yes
+if [ "$(id -u)" -ne 0 ] && ! sudo -n true 2>/dev/null; then
+  # Where sudo asks for a password, it can here.
+  if [ ! -t 0 ] || ! sudo -v; then privileged=''; fi
+fi
+
+# Machine stage: the runner installs the package only where it may (else it names those blocks).
 PYTHONPATH=tests/wine run scripts/run-readme.py
 # The README's package workflows put the Linux and the Windows packages in one folder, whose
 # toolchain record then holds both builds' toolchains.
 record=$(echo build/packages/sortdemo-*.toolchain)
 version=${record#build/packages/sortdemo-}
 /usr/bin/python3 tests/check_toolchain_record.py "$record" "${version%.toolchain}" linux windows
-# Hang checks, not timings: each takes about a minute. In the foreground of the terminal, where
-# its Ctrl-C reaches them.
-run timeout --foreground --kill-after=120 --verbose 1800 scripts/check-reproducible.sh
-# The same check on planted faults.
-run timeout --foreground --kill-after=120 --verbose 1800 tests/check_reproducible_test.sh
+
+# Hang checks, not timings: in the foreground of the terminal, where its Ctrl-C reaches them.
+limited=(timeout --foreground --kill-after=120 --verbose)
+reproducible() { "${limited[@]}" 1800 scripts/check-reproducible.sh; }
+# The same check on planted faults, under umask 022 whatever the user's: a normal user's second
+# build is then root's, in folders closed to that user, as after a Debian 12 login.
+planted_reproducible() {
+  umask 022 && "${limited[@]}" 1800 tests/machine/check_reproducible_test.sh
+}
+stopped() { "${limited[@]}" 600 python3 tests/machine/interrupt_test.py "$1" .; }
+machine_stages=(reproducible planted_reproducible "stopped reproducible" "stopped room")
+if [ -n "$privileged" ]; then
+  echo "test.sh: machine stages: ${machine_stages[*]}, stopped runner"
+  side_by_side "${machine_stages[@]}"
+  # After the runner, alone: it installs a stand-in sortdemo package.
+  run "${limited[@]}" 600 python3 tests/machine/interrupt_test.py runner .
+elif [ -n "${CI:-}" ]; then
+  echo "test.sh: the machine stages need root or sudo, which this user does not have" >&2
+  exit 1
+else
+  echo "test.sh: skipped the machine stages, which need root or sudo:" \
+    "${machine_stages[*]}, stopped runner"
+fi
+
 if [ "$(wine_in_home)" != "$wine_before" ]; then
   echo "test.sh: Wine wrote into $HOME:" >&2
   comm -13 <(echo "$wine_before") <(wine_in_home) >&2

@@ -48,11 +48,12 @@ inline constexpr Words english_words{
 };
 
 // Traditional Chinese in Big5 (code page 950), for a Windows console on code page 950:
-// 原數列, 第 N 趟, 合計, 比較 N 次, 交換 N 次, 原數列已排好, 第 N 趟之後已排好,
-// 若一趟沒有交換就停止，會在第 N 趟之後結束.
+// 原數列, 第 N 輪, 合計, 比較 N 次, 交換 N 次, 原數列已排好, 第 N 輪之後已排好,
+// 如果改成某一輪沒有交換就提早停止，會在第 N 輪之後結束. A pass is 輪, as Taiwan's textbooks
+// say it; the early stop names its subject, a sort changed so, for it is not this one's.
 inline constexpr Words big5_words{
     "\xAD\xEC\xBC\xC6\xA6\x43",
-    {"\xB2\xC4 ", " \xBD\xEB", " \xBD\xEB"},
+    {"\xB2\xC4 ", " \xBD\xFC", " \xBD\xFC"},
     "\xA6\x58\xAD\x70",
     {"\xA4\xF1\xB8\xFB ", " \xA6\xB8", " \xA6\xB8"},
     "\xA1\x41",
@@ -60,8 +61,8 @@ inline constexpr Words big5_words{
     "\xAD\xEC\xBC\xC6\xA6\x43\xA4\x77\xB1\xC6\xA6\x6E",
     "",
     "\xA4\xA7\xAB\xE1\xA4\x77\xB1\xC6\xA6\x6E",
-    "\xAD\x59\xA4\x40\xBD\xEB\xA8\x53\xA6\xB3\xA5\xE6\xB4\xAB\xB4\x4E\xB0\xB1\xA4\xEE\xA1\x41\xB7"
-    "\x7C\xA6\x62",
+    "\xA6\x70\xAA\x47\xA7\xEF\xA6\xA8\xAC\x59\xA4\x40\xBD\xFC\xA8\x53\xA6\xB3\xA5\xE6\xB4\xAB"
+    "\xB4\x4E\xB4\xA3\xA6\xAD\xB0\xB1\xA4\xEE\xA1\x41\xB7\x7C\xA6\x62",
     "\xA4\xA7\xAB\xE1\xB5\xB2\xA7\xF4",
 };
 
@@ -159,7 +160,7 @@ class Line {
   std::size_t size_ = 0;
 };
 
-// Wide enough for every row's label and two spaces after it: 第 N 趟 is seven bytes in Big5.
+// Wide enough for every row's label and two spaces after it: 第 N 輪 is seven bytes in Big5.
 inline constexpr std::size_t label_width = 9;
 inline constexpr char gap_before_counts[] = "      ";
 

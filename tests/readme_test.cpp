@@ -1,6 +1,7 @@
-// Checks the documents users read against the programs: each walkthrough of the sort must be of
-// its sample run, each package name must carry the project's version, and the facts readers act
-// on (a command to type, a file to open, a count, a status) must hold.
+// Checks the documents users read against the programs: each sample run must be one its platform
+// draws in the second it names, each walkthrough of the sort must be of it, each package name must
+// carry the project's version, and the facts readers act on (a command to type, a file to open, a
+// count, a status) must hold.
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <iconv.h>
@@ -9,8 +10,10 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <optional>
 #include <regex>
@@ -94,20 +97,66 @@ std::optional<Values> values_of(const std::string& line) {
   return values;
 }
 
-// The walkthroughs themselves are sortdemo-passes' output, as the documents' runner and the
-// Windows tests check; here, that each is of its document's sample run, as the text says.
+// The values a run started in `second` draws with glibc, which the Linux programs link
+// statically, as this test does: its own rand, seeded the same way.
+Values drawn_by_glibc(std::time_t second) {
+  std::srand(static_cast<unsigned>(second));
+  Values values{};
+  for (int& value : values) value = std::rand() % 100 + 1;
+  return values;
+}
+
+// The values a run started in `second` draws on Windows, with msvcrt.dll's rand: a linear
+// congruential generator whose state is the seed, each call giving bits 16 to 30 of the next state.
+Values drawn_by_msvcrt(std::time_t second) {
+  std::uint32_t state = static_cast<std::uint32_t>(second);
+  Values values{};
+  for (int& value : values) {
+    state = state * 214013u + 2531011u;
+    value = static_cast<int>((state >> 16) & 0x7fff) % 100 + 1;
+  }
+  return values;
+}
+
+// Each second a document says a sample run started in: "2026-12-20 03:28:59 UTC".
+std::vector<std::time_t> seconds_named_in(const std::vector<std::string>& lines) {
+  static const std::regex stamp(
+      R"(([0-9]{4})-([0-9]{2})-([0-9]{2}) ([0-9]{2}):([0-9]{2}):([0-9]{2}) UTC)");
+  std::vector<std::time_t> seconds;
+  for (const std::string& line : lines) {
+    for (std::sregex_iterator match(line.begin(), line.end(), stamp), end; match != end; ++match) {
+      std::tm utc{};
+      utc.tm_year = std::stoi((*match)[1]) - 1900;
+      utc.tm_mon = std::stoi((*match)[2]) - 1;
+      utc.tm_mday = std::stoi((*match)[3]);
+      utc.tm_hour = std::stoi((*match)[4]);
+      utc.tm_min = std::stoi((*match)[5]);
+      utc.tm_sec = std::stoi((*match)[6]);
+      seconds.push_back(timegm(&utc));
+    }
+  }
+  return seconds;
+}
+
+// Each document's sample run is one its platform's program gives: the values its runtime's rand
+// draws for the second the document names, then those values sorted. The walkthroughs themselves
+// are sortdemo-passes' output, as the documents' runner and the Windows tests check; here, that
+// each is of its document's sample run, as the text says.
 TEST(Documents, WalkThroughTheSortOfTheirSampleRun) {
   struct Document {
     std::string path;
-    std::size_t walkthroughs;  // the zip's README shows one in each language
+    Values (*drawn_in)(std::time_t second);
+    std::size_t samples;  // the zip's README shows its run, and walks through it, in each language
   };
   static const std::regex walkthrough_command(R"((?:^|[ >])sortdemo-passes((?: -?[0-9]+){10}))");
-  for (const Document& document : std::vector<Document>{{readme_md, 1}, {windows_readme, 2}}) {
+  for (const Document& document : std::vector<Document>{{readme_md, drawn_by_glibc, 1},
+                                                        {windows_readme, drawn_by_msvcrt, 2}}) {
     SCOPED_TRACE(document.path);
-    // The sample run: its first line of ten values is the drawn list, the next one the sorted.
+    const std::vector<std::string> lines = lines_of(document.path);
+    // A sample run: its first line of ten values is the drawn list, the next one the sorted.
     std::vector<Values> listed;
     std::vector<Values> walked_through;
-    for (const std::string& line : lines_of(document.path)) {
+    for (const std::string& line : lines) {
       if (const std::optional<Values> values = values_of(line)) listed.push_back(*values);
       std::smatch command;
       if (std::regex_search(line, command, walkthrough_command)) {
@@ -117,11 +166,21 @@ TEST(Documents, WalkThroughTheSortOfTheirSampleRun) {
         walked_through.push_back(values);
       }
     }
-    ASSERT_GE(listed.size(), 2u) << "no sample run";
-    Values sorted = listed[0];
-    sort_ascending(sorted);
-    EXPECT_EQ(listed[1], sorted) << "the sample's second listing is not its first sorted";
-    EXPECT_EQ(walked_through, std::vector<Values>(document.walkthroughs, listed[0]))
+    ASSERT_EQ(listed.size(), 2 * document.samples) << "not " << document.samples << " sample runs";
+    const std::vector<std::time_t> seconds = seconds_named_in(lines);
+    ASSERT_EQ(seconds.size(), document.samples)
+        << "a sample run without the second it started in, as YYYY-MM-DD HH:MM:SS UTC";
+    for (std::size_t sample = 0; sample < document.samples; ++sample) {
+      SCOPED_TRACE("sample run " + std::to_string(sample + 1));
+      const Values& drawn = listed[2 * sample];
+      EXPECT_EQ(drawn, document.drawn_in(seconds[sample]))
+          << "not what this platform's rand draws in the second named";
+      Values sorted = drawn;
+      sort_ascending(sorted);
+      EXPECT_EQ(listed[2 * sample + 1], sorted)
+          << "the sample's second listing is not its first sorted";
+    }
+    EXPECT_EQ(walked_through, std::vector<Values>(document.samples, listed[0]))
         << "the walkthroughs are not of the sample run";
   }
 }

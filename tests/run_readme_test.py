@@ -5,7 +5,9 @@ the runner must fail on each and name the fault, and pass the project that has n
   run_readme_test.py RUNNER [unittest's arguments]
 
 Whether the sortdemo package is installed, the runner asks dpkg; here dpkg reads a database of
-the test's own (DPKG_ADMINDIR), which holds the package or not as a case needs.
+the test's own (DPKG_ADMINDIR), which holds the package or not as a case needs. Whether it may
+install, it asks sudo, which here is a stand-in on PATH that runs the command as this user or
+refuses, as a case needs: nothing here installs, and nothing asks for a password.
 """
 import os
 import subprocess
@@ -32,20 +34,29 @@ Description: a package of the test's own
 """
 
 
-def run_on(documents, installed=False, ci="", files=()):
+# sudo's stand-ins: one that runs the command, its options left out, and one that refuses.
+SUDO = "#!/bin/sh\nwhile [ \"${1#-}\" != \"$1\" ]; do shift; done\n[ $# -eq 0 ] || exec \"$@\"\n"
+NO_SUDO = "#!/bin/sh\necho 'Sorry, user may not run sudo' >&2\nexit 1\n"
+
+
+def run_on(documents, installed=False, ci="", files=(), sudo=SUDO):
     """The runner's status and what it said, on a project of `documents` ({name: text}) and of
-    empty `files`, with the sortdemo package installed or not, and CI set to `ci`."""
+    empty `files`, with the sortdemo package installed or not, CI set to `ci`, and `sudo` the
+    stand-in for sudo."""
     with tempfile.TemporaryDirectory(prefix="sortdemo-runner-") as project:
         os.makedirs(os.path.join(project, ".ci"))
         os.makedirs(os.path.join(project, "dpkg", "info"))
-        documents = dict(documents, **{".ci/run": CI_RUN, "dpkg/status": INSTALLED * installed})
+        documents = dict(documents, **{".ci/run": CI_RUN, "dpkg/status": INSTALLED * installed,
+                                       "stand-ins/sudo": sudo})
         for name in files:
             documents[name] = ""
         for name, text in documents.items():
             os.makedirs(os.path.dirname(os.path.join(project, name)), exist_ok=True)
             with open(os.path.join(project, name), "w") as f:
                 f.write(text)
-        env = dict(os.environ, CI=ci, DPKG_ADMINDIR=os.path.join(project, "dpkg"))
+        os.chmod(os.path.join(project, "stand-ins", "sudo"), 0o755)
+        env = dict(os.environ, CI=ci, DPKG_ADMINDIR=os.path.join(project, "dpkg"),
+                   PATH=os.path.join(project, "stand-ins") + os.pathsep + os.environ["PATH"])
         run = subprocess.run([sys.executable, RUNNER, project], stdin=subprocess.DEVNULL,
                              capture_output=True, text=True, timeout=300, env=env)
     return run.returncode, run.stdout + run.stderr
@@ -109,6 +120,19 @@ class DocumentsRunner(unittest.TestCase):
             with self.subTest(CI=ci):
                 status, said = run_on({"README.md": readme}, installed=True, ci=ci)
                 self.assertIn(f"{AT}: sortdemo is installed on this machine already", said)
+                self.assertNotIn("machine-block-ran", said)
+                self.assertEqual(status, 1 if ci else 0, said)
+
+
+    # A user with neither root nor sudo: outside CI the block is named as not run, and with CI
+    # set the run fails. Root may always install, so only another user can show it.
+    @unittest.skipIf(os.geteuid() == 0, "root may install: the case needs another user")
+    def test_names_the_machine_blocks_a_user_without_sudo_cannot_run(self):
+        readme = SOUND + "\n```sh machine\necho machine-block-ran\n```\n"
+        for ci in ("", "true"):
+            with self.subTest(CI=ci):
+                status, said = run_on({"README.md": readme}, ci=ci, sudo=NO_SUDO)
+                self.assertIn(f"{AT}: installing needs root or sudo", said)
                 self.assertNotIn("machine-block-ran", said)
                 self.assertEqual(status, 1 if ci else 0, said)
 

@@ -29,7 +29,7 @@ ninja=$(realpath "$ninja")
 named="$ninja ($("$ninja" --version | sed -n 1p))"
 
 cmake -S "$source" -B "$work/build" -G Ninja -DCMAKE_MAKE_PROGRAM="$ninja" \
-  -DCMAKE_BUILD_TYPE=Release -DSORTDEMO_BUILD_TESTS=OFF >"$work/configure.out" \
+  -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >"$work/configure.out" \
   2>"$work/configure.err" ||
   { cat "$work/configure.out" "$work/configure.err"; fail "the configuration stopped"; }
 # A CMake Warning, on stderr: as a status line on stdout it would pass unseen among the others.

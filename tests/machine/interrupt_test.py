@@ -5,6 +5,9 @@
   interrupt_test.py runner PROJECT_DIR         the documents' runner, while it installs sortdemo
   interrupt_test.py room PROJECT_DIR           test-as-newcomer.sh with too small a TMPDIR
 
+Each needs root or sudo and changes the machine (a build as another user, a package installed,
+a mount), so scripts/test.sh runs them among its machine stages, never a preset.
+
 Each script runs on a pseudo-terminal of its own, as in a terminal, with a TMPDIR of its own.
 Stopped by Ctrl-C, SIGTERM or a closed terminal, it must end with that signal, leave no process of
 its session running and no folder in its TMPDIR, and say on its last line that it was
@@ -90,12 +93,20 @@ class Script:
     def kill_session(self):
         """Ends what is left of the session, as this test's own processes."""
         for pid in session(self.pid):
-            os.kill(pid, signal.SIGKILL)
+            signal_if_running(pid, signal.SIGKILL)
         if not self.ended():
-            os.kill(self.pid, signal.SIGKILL)
+            signal_if_running(self.pid, signal.SIGKILL)
             self.finish()
         if self.terminal is not None:
             os.close(self.terminal)
+
+
+def signal_if_running(pid, signum):
+    """Signals the process, which may have ended by itself since it was seen."""
+    try:
+        os.kill(pid, signum)
+    except ProcessLookupError:
+        pass
 
 
 def stat_fields(pid):
@@ -151,11 +162,25 @@ class Checks:
         left = session(script.pid)
         if left:
             problems.append("left running: " + ", ".join(f"{p} {comm(p)}" for p in left))
+        time.sleep(1.5)  # longer than a stopped build goes on writing
         if os.listdir(tmp):
             problems.append(f"left in {tmp}: {sorted(os.listdir(tmp))}")
         if says and "interrupted by " + signal.Signals(signum).name not in script.last_line():
             problems.append(f"its last line was {script.last_line()!r}")
         return problems
+
+
+# A build step that never ends by itself: it writes into the build folder every tenth of a
+# second, making the folder again if it is gone, and stopped, it writes on for a second more.
+HANG = """#!/bin/sh
+trap 'stopping=1' TERM
+left=10
+while [ "$left" -gt 0 ]; do
+  mkdir -p "$1" && date >>"$1/hang.log"
+  sleep 0.1
+  [ -z "${stopping:-}" ] || left=$((left - 1))
+done
+"""
 
 
 def hanging_clone(project, work):
@@ -165,10 +190,18 @@ def hanging_clone(project, work):
     subprocess.run(["git", "clone", "-q", project, clone], check=True)
     shutil.copytree(os.path.join(project, "scripts"), os.path.join(clone, "scripts"),
                     dirs_exist_ok=True)
+    with open(os.path.join(clone, "hang.sh"), "w") as f:
+        f.write(HANG)
+    os.chmod(os.path.join(clone, "hang.sh"), 0o755)
     with open(os.path.join(clone, "CMakeLists.txt"), "a") as f:
-        f.write("add_custom_target(hang ALL COMMAND sleep 3600)\n")
+        f.write("add_custom_target(hang ALL COMMAND ${PROJECT_SOURCE_DIR}/hang.sh "
+                "${PROJECT_BINARY_DIR}/hanging)\n")
     subprocess.run(["git", "-C", clone, "-c", "user.name=test", "-c", "user.email=test@example.org",
                     "commit", "-q", "-a", "-m", "a build that hangs"], check=True)
+    subprocess.run(["git", "-C", clone, "-c", "user.name=test", "-c", "user.email=test@example.org",
+                    "add", "hang.sh"], check=True)
+    subprocess.run(["git", "-C", clone, "-c", "user.name=test", "-c", "user.email=test@example.org",
+                    "commit", "-q", "--amend", "--no-edit"], check=True)
     return clone
 
 
@@ -177,8 +210,14 @@ def reproducible(project, work, checks):
     check = os.path.join(project, "scripts", "check-reproducible.sh")
     # (what stops it, how: Ctrl-C on the terminal, a signal to the script alone, or the terminal
     # closed, the signal it must end with)
+    def twice(script):
+        os.write(script.terminal, b"\x03")
+        time.sleep(0.5)  # the build, stopped, writes on for a second meanwhile
+        os.write(script.terminal, b"\x03")
+
     cases = [("Ctrl-C", lambda s: os.write(s.terminal, b"\x03"), signal.SIGINT),
-             ("SIGTERM to the script alone", lambda s: os.kill(s.pid, signal.SIGTERM),
+             ("Ctrl-C, and again during the clean-up", twice, signal.SIGINT),
+             ("SIGTERM to the script alone", lambda s: signal_if_running(s.pid, signal.SIGTERM),
               signal.SIGTERM),
              ("a closed terminal", Script.hang_up, signal.SIGHUP)]
     for n, (how, stop, signum) in enumerate(cases):
@@ -237,13 +276,38 @@ def stand_in_package(work):
 
 
 def runner(project, work, checks):
-    if installed():
-        checks.check("the runner's cases: a sortdemo package is installed here already, which "
-                     "they must not touch", ["not run"])
-        return
-    deb = stand_in_package(work)
     runner_script = os.path.join(project, "scripts", "run-readme.py")
     env = dict(PYTHONPATH=os.path.join(project, "tests", "wine"))
+    # Stopped in an ordinary block, a build say, nothing of its group runs on.
+    doc = os.path.join(work, "building")
+    os.makedirs(os.path.join(doc, ".ci"))
+    with open(os.path.join(doc, ".ci", "run"), "w") as f:
+        f.write("#!/usr/bin/env bash\nscripts/test.sh\n")
+    with open(os.path.join(doc, "README.md"), "w") as f:
+        f.write("```sh first\nsh -c 'sleep 3600; true' && touch went-on\n```\n\n"
+                "```sh ci\nscripts/test.sh\n```\n")
+    tmp = os.path.join(work, "tmp-building")
+    os.mkdir(tmp)
+    script = Script([sys.executable, runner_script, doc], tmp, doc, **env)
+    problems = []
+    if not script.wait_for(script.runs("sleep"), limit=60):
+        problems.append("never got as far as the build")
+    os.write(script.terminal, b"\x03")
+    problems += checks.stopped(script, signal.SIGINT, tmp)
+    if os.path.exists(os.path.join(doc, "went-on")):
+        problems.append("the build went on")
+    checks.check("the runner stopped by Ctrl-C while a block builds", problems, script)
+    script.kill_session()
+
+    if installed():
+        # Skipped, saying so: they must not touch a sortdemo that was here. CI must run them.
+        what = "the runner's cases: a sortdemo package is installed here already"
+        if os.environ.get("CI"):
+            checks.check(what, ["not run, and CI is set"])
+        else:
+            print(f"skip {what}, which they must not touch", flush=True)
+        return
+    deb = stand_in_package(work)
     doc = os.path.join(work, "documents")
     os.makedirs(os.path.join(doc, ".ci"))
     with open(os.path.join(doc, ".ci", "run"), "w") as f:
@@ -284,7 +348,7 @@ def runner(project, work, checks):
         if not script.wait_for(script.runs("sleep"), limit=60):
             problems.append("never got as far as the install")
         if not script.ended():
-            os.kill(script.pid, signal.SIGKILL)
+            signal_if_running(script.pid, signal.SIGKILL)
         deadline = time.monotonic() + 60
         while not os.path.exists(os.path.join(doc, "installed")) and time.monotonic() < deadline:
             time.sleep(0.1)
@@ -325,31 +389,58 @@ def runner(project, work, checks):
 
 def room(project, work, checks):
     # A small file system of its own, in a mount namespace that ends with the run, which runs as
-    # this test's user (git refuses root a clone that another user owns).
+    # this test's user (git refuses root a clone that another user owns). In it, the folder of a
+    # newcomer's run that was killed outright while its namespace's first process ran on: that
+    # process, noted to be killed, ignores SIGTERM, as a namespace's first process does.
     small = os.path.join(work, "small")
     os.mkdir(small)
+    user = subprocess.run(["id", "-un"], capture_output=True, text=True).stdout.strip()
+    namespace = subprocess.Popen(["sleep", "3600"], start_new_session=True,
+                                 preexec_fn=lambda: signal.signal(signal.SIGTERM, signal.SIG_IGN))
+    leftover = "sortdemo-newcomer.99999999.1"  # a process id above Linux's largest: long gone
+    noted = f"{namespace.pid} {stat_fields(namespace.pid)[19]} KILL"
+    free = os.path.join(work, "free")
     # In a chroot, / is no mount point whose propagation unshare could make private; the one this
     # test meets, the newcomer's root, has every mount private already.
     with open("/proc/self/mountinfo") as f:
         root_mounted = any(line.split()[4] == "/" for line in f)
     started = time.monotonic()
-    result = subprocess.run(
-        [*SUDO, "unshare", "--mount", "--propagation", "private" if root_mounted else "unchanged",
-         "sh", "-c",
-         'mount -t tmpfs -o size=64m,mode=1777 tmpfs "$1" && '
-         'exec runuser -u "$3" -- env TMPDIR="$1" "$2"', "room", small,
-         os.path.join(project, "scripts", "test-as-newcomer.sh"),
-         subprocess.run(["id", "-un"], capture_output=True, text=True).stdout.strip()],
-        stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=120)
+    try:
+        result = subprocess.run(
+            [*SUDO, "unshare", "--mount", "--propagation",
+             "private" if root_mounted else "unchanged", "sh", "-c",
+             'mount -t tmpfs -o size=64m,mode=1777 tmpfs "$1" && mkdir -p "$1/$4/root" && '
+             'echo "$5" >"$1/$4/pids" && chown -R "$3" "$1/$4" && '
+             'runuser -u "$3" -- env TMPDIR="$1" "$2"; status=$? && '
+             'df --output=avail -k "$1" | tail -n 1 >"$6" && exit $status',
+             "room", small, os.path.join(project, "scripts", "test-as-newcomer.sh"), user,
+             leftover, noted, free],
+            stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=120)
+    finally:
+        killed = namespace.poll() is not None
+        if not killed:
+            namespace.kill()
+            namespace.wait()
     problems = []
     if result.returncode != 1:
         problems.append(f"exited {result.returncode}")
-    if not re.search(rf"needs 5 GiB free in {re.escape(small)},.* has [0-9]+ MiB;.* TMPDIR",
-                     result.stderr):
+    said = re.search(rf"needs 5 GiB free in {re.escape(small)},.* has ([0-9]+) MiB;.* TMPDIR",
+                     result.stderr)
+    with open(free) as f:
+        free_mib = int(f.read()) // 1024
+    if not said:
         problems.append(f"said\n{result.stdout}{result.stderr}")
+    elif abs(int(said.group(1)) - free_mib) > 1:  # its own folder was there when it counted
+        problems.append(f"said it has {said.group(1)} MiB where df gives {free_mib}")
+    if f"removed {os.path.join(small, leftover)}, left by a run that was killed" not in \
+            result.stderr:
+        problems.append(f"did not remove the folder a killed run left:\n{result.stderr}")
+    if not killed:
+        problems.append("the killed run's namespace was left running")
     if time.monotonic() - started > 60:
         problems.append("it took over a minute to fail")
-    checks.check("test-as-newcomer.sh with 64 MiB in TMPDIR", problems)
+    checks.check("test-as-newcomer.sh with 64 MiB in TMPDIR, where a killed run's namespace "
+                 "runs on", problems)
 
 
 def main():

@@ -2,13 +2,13 @@
 # Tests scripts/check-reproducible.sh on commits that plant faults in clones of this one, one
 # fault a package where a single pair of builds shows each: the check must fail on each commit
 # and name exactly the packages its faults touched. The plants are checked side by side.
-#   tests/check_reproducible_test.sh
+#   tests/machine/check_reproducible_test.sh
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 
 . scripts/interruptible.sh  # a stopped run stops the checks it runs, then removes its clones
-work=$(work_folder reproducible_test)
-remove_on_exit "$work"
+work=''  # set by work_folder
+work_folder work reproducible_test
 base=$(git rev-parse HEAD)
 version=$(sed -n 's/^project(sortdemo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 deb=build/packages/sortdemo_${version}_amd64.deb
