@@ -28,11 +28,13 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
         "\nBuilt-Using: ${CPACK_SORTDEMO_BUILT_USING}\nDescription:" control "${control}")
     endif()
     # The installed size as dpkg-gencontrol counts it, where CPack's depends on the filesystem it
-    # packed on: each file and link its size in KiB rounded up, any other entry 1.
+    # packed on: each file and link its size in KiB rounded up, any other entry 1. It counts the
+    # whole tree it is given, its top (the 1 below) and DEBIAN/ with it, as that is before the
+    # control file and the md5sums are written into it.
     file(GLOB_RECURSE entries LIST_DIRECTORIES true RELATIVE ${tree} ${tree}/*)
-    set(kib 0)
+    set(kib 1)
     foreach(entry IN LISTS entries)
-      if(entry MATCHES "^DEBIAN(/|$)")
+      if(entry MATCHES "^DEBIAN/(control|md5sums)$")
         continue()
       elseif(IS_SYMLINK ${tree}/${entry})
         file(READ_SYMLINK ${tree}/${entry} target)

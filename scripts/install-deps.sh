@@ -12,8 +12,9 @@ for job in "$@"; do
       packages+=(cmake ninja-build g++ libgtest-dev clang-format shellcheck pyflakes3 git python3
         python3-debian sudo lintian man-db tzdata) ;;
     windows)
-      packages+=(cmake ninja-build g++-mingw-w64-i686 googletest wine wine32:i386 util-linux zip
-        unzip python3 python3-debian python3-pefile) ;;
+      # The x86-64 compiler builds an image of another machine for the image check's own test.
+      packages+=(cmake ninja-build g++-mingw-w64-i686 g++-mingw-w64-x86-64-posix googletest wine
+        wine32:i386 util-linux zip unzip python3 python3-debian python3-pefile) ;;
     bench) packages+=(cmake ninja-build g++ gcc libbenchmark-dev valgrind python3) ;;
     newcomer) packages+=(mmdebstrap util-linux mount git) ;;
     *)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The package check on planted packages: each copy of this build's packages with one entry of
-# another mode or owner must be refused for it, and the copy as built must pass.
+# another mode or owner, or a .deb whose Installed-Size is not Debian's count, must be refused for
+# it, and the copy as built must pass.
 #   check_packages_test.sh linux|windows PACKAGE_DIR VERSION SOURCE_DIR BUILD_DIR WORK_DIR
 set -euo pipefail
 kind=$1 packages=$2 version=$3 source=$4 build=$5 work=$6
@@ -31,6 +32,17 @@ plant() {
   fi
 }
 
+# plant_deb NAME HOW: a copy of the packages whose .deb is built again after HOW ran in its raw
+# tree (DEBIAN/ with the control file, and the data), with its checksum made anew.
+plant_deb() {
+  local name=$1 how=$2 copy=$work/$1 tree=$work/$1.tree deb=sortdemo_${version}_amd64.deb
+  cp -r "$packages" "$copy"
+  dpkg-deb --raw-extract "$copy/$deb" "$tree"
+  (cd "$tree" && eval "$how")
+  dpkg-deb --root-owner-group -Zgzip --build "$tree" "$copy/$deb" >/dev/null
+  (cd "$copy" && sha256sum "$deb" >"$deb.sha256")
+}
+
 check() {
   "$source/tests/check_packages.sh" "$kind" "$work/$1" "$work/$1.unpacked" "$version" "$source" \
     "$build" >"$work/$1.log" 2>&1
@@ -43,16 +55,28 @@ fail() {
 }
 plant as-built true
 check as-built || { cat "$work/as-built.log"; fail "the packages as built"; }
-cases=("group-writable|chmod g+w \"\$(find . -type f ! -perm -u+x | head -n 1)\"")
-[ "$kind" = linux ] && cases+=("another-owner|true")
+# One KiB short, as a count that takes a folder for nothing gives.
+shorten_installed_size() {
+  local size
+  size=$(sed -n 's/^Installed-Size: //p' DEBIAN/control)
+  sed -i "s/^Installed-Size: .*/Installed-Size: $((size - 1))/" DEBIAN/control
+}
+# Each case: its name, how it is planted, the part of the reason it must be refused for, and what
+# it plants.
+mode='has entries of another owner or mode'
+cases=("group-writable|plant|$mode|chmod g+w \"\$(find . -type f ! -perm -u+x | head -n 1)\"")
+if [ "$kind" = linux ]; then
+  cases+=("another-owner|plant|$mode|true"
+    "installed-size-short|plant_deb|Installed-Size is|shorten_installed_size")
+fi
 for case in "${cases[@]}"; do
-  name=${case%%|*}
-  plant "$name" "${case#*|}"
+  IFS='|' read -r name planting reason how <<<"$case"
+  "$planting" "$name" "$how"
   if check "$name"; then
     fail "$name: the check passed packages it must refuse"
-  elif ! grep -q 'has entries of another owner or mode' "$work/$name.log"; then
+  elif ! grep -q -F "$reason" "$work/$name.log"; then
     cat "$work/$name.log"
-    fail "$name: refused for another reason than its entries' owner or mode"
+    fail "$name: refused for another reason than '$reason'"
   fi
 done
 if [ "$failures" -ne 0 ]; then exit 1; fi

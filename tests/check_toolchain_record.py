@@ -10,7 +10,8 @@ here, the Debian package of every file that writes bytes into the packages of ea
 compiler, the compiler proper, its runtime and the C library it links in, binutils, CMake, CPack
 and the archive and compression libraries it writes with, Ninja, and the tools the packages are
 packed again with. Beside it, its checksum in the exact form sha256sum writes. Where CI is set
-(a clean Debian machine, whose whole toolchain is Debian's) it names no file by path.
+(a clean Debian machine, whose whole toolchain is Debian's) it names no file by path; elsewhere
+each file it names by path is one that exists.
 """
 import hashlib
 import os
@@ -123,6 +124,11 @@ def problems_of(record, version, kinds):
     if os.environ.get("CI") and "Unpackaged-Build-Files" in fields:
         problems.append("names files by path, where a clean Debian machine has them from "
                         "packages")
+    # Each entry is a path, and the version the file told where it told one.
+    for entry in fields.get("Unpackaged-Build-Files", "").split("\n"):
+        path = re.sub(r" \(.*\)$", "", entry.strip())
+        if path and not os.path.isfile(path):
+            problems.append(f"Unpackaged-Build-Files names {path}, which is no file here")
 
     folder, name = os.path.split(record)
     with open(record, "rb") as f:

@@ -43,6 +43,10 @@ class CheckRefusesEachPlantedRecord(unittest.TestCase):
                 checked = self.check(self.sound, ci=ci)
                 self.assertEqual(checked.returncode, 0, checked.stderr)
 
+    def test_passes_a_file_named_by_path_outside_ci(self):
+        checked = self.check(self.sound + f"Unpackaged-Build-Files:\n {CHECKER} (1.0)\n")
+        self.assertEqual(checked.returncode, 0, checked.stderr)
+
     def test_refuses_each_planted_fault(self):
         first_entry = re.search(r"^ (\S+) \(= (\S+)\)$", self.sound, re.M)
         release = re.search(r"^Build-Release: (.*)$", self.sound, re.M).group(1)
@@ -58,9 +62,11 @@ class CheckRefusesEachPlantedRecord(unittest.TestCase):
                 release, release.rsplit(", ", 1)[0]), None, "", "Build-Release is"),
             ("a checksum sha256sum would not write", self.sound,
              with_checksum(self.sound, os.path.basename(RECORD)).upper(), "", ".sha256 holds"),
-            ("a file named by path in CI", self.sound + "Unpackaged-Build-Files:\n /opt/ninja\n",
+            ("a file named by path in CI", self.sound + f"Unpackaged-Build-Files:\n {CHECKER}\n",
              None, "true", "names files by path"),
-        ]
+        ] + [(f"a file named by path that does not exist, CI={ci!r}",
+              self.sound + f"Unpackaged-Build-Files:\n {self.work}/ninja (1.11.1)\n", None, ci,
+              f"names {self.work}/ninja, which is no file here") for ci in ("", "true")]
         for what, text, checksum, ci, reason in cases:
             with self.subTest(what):
                 checked = self.check(text, checksum, ci)

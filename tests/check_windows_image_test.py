@@ -5,7 +5,9 @@ for that fault's reasons alone, and a sound one that passes every check.
   check_windows_image_test.py CHECKER CXX RC_COMPILER RC_FILE [unittest options]
 
 CXX and RC_COMPILER build the images as the project builds its Windows programs, from
-windows_image_probe.cpp and RC_FILE (the program's version information).
+windows_image_probe.cpp and RC_FILE (the program's version information); their x86-64 namesakes
+(Debian's g++-mingw-w64-x86-64-posix) build one for x86-64, and one for ARM is an i686 image whose
+header names ARM as its machine, as no ARM toolchain for Windows is at hand in Debian.
 """
 import concurrent.futures
 import os
@@ -15,11 +17,17 @@ import sys
 import tempfile
 import unittest
 
+import pefile  # Debian's python3-pefile
+
 CHECKER, CXX, RC_COMPILER, RC_FILE = sys.argv[1:5]
 PROBE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "windows_image_probe.cpp")
 # The top CMakeLists.txt's flags for a Windows release build.
 SOUND = ["-static", "-s", "-Wl,--no-insert-timestamp", "-D__MINGW_USE_VC2005_COMPAT"]
 VERSION = "7.3"  # not the project's, so that the check is seen to take the one it is given
+# The machine an image is built for: the programs' own, or another the check must refuse.
+I686, X86_64, ARM = "i686", "x86-64", "ARM"
+TOOLCHAINS = {machine: (CXX.replace("i686-", prefix), RC_COMPILER.replace("i686-", prefix))
+              for machine, prefix in ((I686, "i686-"), (X86_64, "x86_64-"), (ARM, "i686-"))}
 
 
 def without(flag):
@@ -43,44 +51,49 @@ ENGLISH_ALONE = (VERSION, (edit(r'\s*BLOCK "040404B0"\s*BEGIN.*?END', ""),
 UNTRANSLATED = (VERSION, (edit(r'VALUE "FileDescription", DESCRIPTION_CHINESE',
                                'VALUE "FileDescription", DESCRIPTION_ENGLISH'),))
 
-# What is planted; the compiler's flags; the version resource (None: none); the image's file
-# name; and the reasons each check must give, as parts of its lines (a check not named must
-# pass).
+# What is planted; the machine; the compiler's flags; the version resource (None: none); the
+# image's file name; and the reasons each check must give, as parts of its lines (a check not
+# named must pass).
 CASES = [
-    ("nothing", SOUND, RESOURCE, "sortdemo.exe", {}),
+    ("nothing", I686, SOUND, RESOURCE, "sortdemo.exe", {}),
     # 32 KiB: refused at 24, passed by a limit raised to 240.
-    ("16 KiB of data more", SOUND + ["-DPROBE_PADDING=16384"], RESOURCE, "sortdemo.exe",
+    ("16 KiB of data more", I686, SOUND + ["-DPROBE_PADDING=16384"], RESOURCE, "sortdemo.exe",
      {"runs-on-xp": ["more than 24 KiB"]}),
-    ("a KERNEL32.dll import that XP lacks", SOUND + ["-D_WIN32_WINNT=0x0600",
+    ("a KERNEL32.dll import that XP lacks", I686, SOUND + ["-D_WIN32_WINNT=0x0600",
                                                       "-DPROBE_VISTA_IMPORT"],
      RESOURCE, "sortdemo.exe", {"runs-on-xp": ["Windows XP lacks: GetTickCount64"]}),
-    ("Vista's subsystem", SOUND + ["-Wl,--subsystem,console:6.0"], RESOURCE, "sortdemo.exe",
+    ("Vista's subsystem", I686, SOUND + ["-Wl,--subsystem,console:6.0"], RESOURCE, "sortdemo.exe",
      {"runs-on-xp": ["subsystem version 6.0"]}),
-    ("the GUI subsystem", SOUND + ["-mwindows"], RESOURCE, "sortdemo.exe",
+    ("the GUI subsystem", I686, SOUND + ["-mwindows"], RESOURCE, "sortdemo.exe",
      {"runs-on-xp": ["not a console-subsystem program"]}),
-    ("GCC's runtime DLL", without("-static"), RESOURCE, "sortdemo.exe",
+    ("GCC's runtime DLL", I686, without("-static"), RESOURCE, "sortdemo.exe",
      {"runs-on-xp": ["DLLs a stock Windows may lack: libgcc_s_dw2-1.dll"]}),
-    ("a symbol table", without("-s"), RESOURCE, "sortdemo.exe",
+    ("a symbol table", I686, without("-s"), RESOURCE, "sortdemo.exe",
      {"runs-on-xp": ["not stripped", "more than 24 KiB"]}),
-    ("no version information", SOUND, None, "sortdemo.exe",
+    ("no version information", I686, SOUND, None, "sortdemo.exe",
      {"version-info": ["no version information"]}),
-    ("another version", SOUND, ("7.4", ()), "sortdemo.exe",
+    ("another version", I686, SOUND, ("7.4", ()), "sortdemo.exe",
      {"version-info": ["fixed file version is 7.4.0.0", "fixed product version is 7.4.0.0"] +
       [f"{language} {name} is '7.4.0.0'" for language in ("English", "Traditional Chinese")
        for name in ("FileVersion", "ProductVersion")]}),
-    ("another program's file name", SOUND, RESOURCE, "sortdemo-other.exe",
+    ("another program's file name", I686, SOUND, RESOURCE, "sortdemo-other.exe",
      {"version-info": [f"{language} {name} is 'sortdemo" for language in
                        ("English", "Traditional Chinese")
                        for name in ("InternalName", "OriginalFilename")]}),
-    ("the English table alone", SOUND, ENGLISH_ALONE, "sortdemo.exe",
+    ("the English table alone", I686, SOUND, ENGLISH_ALONE, "sortdemo.exe",
      {"version-info": ["string tables are ['040904B0']", "Translation lists [(1033, 1200)]"] +
       [f"Traditional Chinese {name} is None" for name in
        ("FileVersion", "ProductVersion", "ProductName", "InternalName", "OriginalFilename",
         "LegalCopyright")] + ["Traditional Chinese FileDescription is ''"]}),
-    ("an untranslated description", SOUND, UNTRANSLATED, "sortdemo.exe",
+    ("an untranslated description", I686, SOUND, UNTRANSLATED, "sortdemo.exe",
      {"version-info": ["Traditional Chinese FileDescription is 'Bubble sort"]}),
-    ("a 32-bit clock", without("-D__MINGW_USE_VC2005_COMPAT"), RESOURCE, "sortdemo.exe",
+    ("a 32-bit clock", I686, without("-D__MINGW_USE_VC2005_COMPAT"), RESOURCE, "sortdemo.exe",
      {"clock-past-2038": ["msvcrt.dll's 32-bit time,", "does not import _time64"]}),
+    # The subsystem XP's, so that the machine alone is wrong (x86-64's own is 5.2).
+    ("an x86-64 image", X86_64, SOUND + ["-Wl,--subsystem,console:5.1"], RESOURCE,
+     "sortdemo.exe", {"runs-on-xp": ["not a PE32 image for Intel 80386"]}),
+    ("an ARM image", ARM, SOUND, RESOURCE, "sortdemo.exe",
+     {"runs-on-xp": ["not a PE32 image for Intel 80386"]}),
 ]
 CHECKS = {"runs-on-xp": [CXX, "--stripped"], "version-info": [VERSION], "clock-past-2038": []}
 
@@ -94,7 +107,7 @@ class CheckRefusesEachPlantedImage(unittest.TestCase):
     def setUpClass(cls):
         cls.work = tempfile.TemporaryDirectory(prefix="check_windows_image_test.")
         resources = {resource: os.path.join(cls.work.name, f"version-{number}")
-                     for number, resource in enumerate({case[2] for case in CASES} - {None})}
+                     for number, resource in enumerate({case[3] for case in CASES} - {None})}
         with open(RC_FILE, encoding="utf-8") as f:
             source = f.read()
         for (_, edits), output in resources.items():
@@ -103,22 +116,33 @@ class CheckRefusesEachPlantedImage(unittest.TestCase):
                 planted = planting(planted)
             with open(f"{output}.rc", "w", encoding="utf-8") as f:
                 f.write(planted)
-        images = [os.path.join(cls.work.name, str(number), case[3])
+        # Each resource compiled by each machine's RC compiler that a case needs it from.
+        objects = {(machine, resource): f"{resources[resource]}-{machine}.o"
+                   for _, machine, _, resource, _, _ in CASES if resource}
+        images = [os.path.join(cls.work.name, str(number), case[4])
                   for number, case in enumerate(CASES)]
         with concurrent.futures.ThreadPoolExecutor() as pool:
             built = list(pool.map(run, [
-                [RC_COMPILER, "-O", "coff", f"-DSORTDEMO_VERSION_MAJOR={version.split('.')[0]}",
-                 f"-DSORTDEMO_VERSION_MINOR={version.split('.')[1]}", f"{output}.rc", "-o",
-                 f"{output}.o"]
-                for (version, _), output in resources.items()]))
+                [TOOLCHAINS[machine][1], "-O", "coff",
+                 f"-DSORTDEMO_VERSION_MAJOR={version.split('.')[0]}",
+                 f"-DSORTDEMO_VERSION_MINOR={version.split('.')[1]}",
+                 f"{resources[version, edits]}.rc", "-o", output]
+                for (machine, (version, edits)), output in objects.items()]))
             for image in images:
                 os.mkdir(os.path.dirname(image))
             built += pool.map(run, [
-                [CXX, *flags, PROBE, *([f"{resources[resource]}.o"] if resource else []),
-                 "-o", image] for (_, flags, resource, _, _), image in zip(CASES, images)])
+                [TOOLCHAINS[machine][0], *flags, PROBE,
+                 *([objects[machine, resource]] if resource else []), "-o", image]
+                for (_, machine, flags, resource, _, _), image in zip(CASES, images)])
             for result in built:
                 if result.returncode:
                     raise RuntimeError(f"{' '.join(result.args)}\n{result.stderr}")
+            for case, image in zip(CASES, images):
+                if case[1] == ARM:
+                    with open(image, "rb") as f:
+                        header = pefile.PE(data=f.read())
+                    header.FILE_HEADER.Machine = pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_ARMNT"]
+                    header.write(image)
             cls.checked = dict(zip(
                 [(case[0], check) for case in CASES for check in CHECKS],
                 zip([image for image in images for _ in CHECKS],
@@ -130,7 +154,7 @@ class CheckRefusesEachPlantedImage(unittest.TestCase):
         cls.work.cleanup()
 
     def test_each_planted_image(self):
-        for planted, _, _, _, refusals in CASES:
+        for planted, _, _, _, _, refusals in CASES:
             for check in CHECKS:
                 with self.subTest(planted=planted, check=check):
                     image, result = self.checked[planted, check]

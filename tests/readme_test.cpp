@@ -2,8 +2,10 @@
 // draws in the second it names, each walkthrough of the sort must be of it, each package name must
 // carry the project's version, and the facts readers act on (a command to type, a file to open, a
 // count, a status) must hold.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <iconv.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -397,20 +399,20 @@ std::vector<std::string> quoted(const std::string& text, const std::string& open
 // each of the fixture's words is quoted in its language's part, and every word quoted there that
 // is not the program's own is one of them. Quotes may wrap: Chinese lines join with nothing
 // between them, English ones with a space.
-TEST(WindowsReadme, NamesWindowsOwnWords) {
+void expect_names_windows_own_words(const std::string& readme, const std::string& words) {
   std::vector<std::string> chinese_words;
   std::vector<std::string> english_words;
-  for (const std::string& line : lines_of(windows_words)) {
+  for (const std::string& line : lines_of(words)) {
     const std::size_t tab = line.find('\t');
     if (line.empty() || line[0] == '#' || tab == std::string::npos) continue;
     chinese_words.push_back(line.substr(0, tab));
     english_words.push_back(line.substr(tab + 1));
   }
-  ASSERT_FALSE(chinese_words.empty()) << "no words in " << windows_words;
+  ASSERT_FALSE(chinese_words.empty()) << "no words in " << words;
   std::string chinese_part;
   std::string english_part;
   bool in_english = false;
-  for (const std::string& line : lines_of(windows_readme)) {
+  for (const std::string& line : lines_of(readme)) {
     if (line == "English") in_english = true;
     const std::size_t text = line.find_first_not_of(' ');
     if (text == std::string::npos) continue;
@@ -438,7 +440,7 @@ TEST(WindowsReadme, NamesWindowsOwnWords) {
                           "\"",
                           english_words,
                           {"before sorting...", "after sorting from small to large..."}}}) {
-    SCOPED_TRACE(windows_readme + ", the " + part.name + " part, against " + windows_words);
+    SCOPED_TRACE(readme + ", the " + part.name + " part, against " + words);
     const std::vector<std::string> found = quoted(part.text, part.open, part.close);
     for (const std::string& word : found) {
       const bool known =
@@ -452,6 +454,53 @@ TEST(WindowsReadme, NamesWindowsOwnWords) {
           << part.open << word << part.close << " is never named";
     }
   }
+}
+
+TEST(WindowsReadme, NamesWindowsOwnWords) {
+  expect_names_windows_own_words(windows_readme, windows_words);
+}
+
+// The check above on a README.txt and a fixture of its own, small: one that no longer names a
+// word of the fixture, in either part, must be refused for that word alone.
+TEST(WindowsReadme, WordsCheckRefusesAReadmeThatNoLongerNamesAWord) {
+  std::string folder = ::testing::TempDir() + "windows_words_check.XXXXXX";
+  ASSERT_NE(mkdtemp(folder.data()), nullptr) << folder;
+  const std::string words = folder + "/windows-words.txt";
+  const std::string readme = folder + "/README.txt";
+  std::ofstream(words) << "# A tab, then English.\n內容\tProperties\n解除封鎖\tUnblock\n";
+  const std::string english = "English\n  In \"Properties\", click \"Unblock\".\n";
+  const std::string chinese = "在「內容」中，按「解除封鎖」。\n";
+  struct Case {
+    std::string planted;
+    std::string text;
+    std::string refusal;  // empty: the README must pass
+  };
+  for (const Case& planted : std::vector<Case>{
+           {"nothing", chinese + english, ""},
+           {"a Chinese word unquoted", "在「內容」中，按解除封鎖。\n" + english,
+            "「解除封鎖」 is never named"},
+           {"an English word left out", chinese + "English\n  In \"Properties\", click OK.\n",
+            "\"Unblock\" is never named"}}) {
+    SCOPED_TRACE("planted: " + planted.planted);
+    std::ofstream(readme) << planted.text;
+    ::testing::TestPartResultArray failures;
+    {
+      const ::testing::ScopedFakeTestPartResultReporter intercepted(
+          ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+      expect_names_windows_own_words(readme, words);
+    }
+    std::vector<std::string> messages;
+    for (int i = 0; i < failures.size(); ++i) {
+      messages.push_back(failures.GetTestPartResult(i).message());
+    }
+    const bool refused_for_it =
+        messages.size() == 1 && messages[0].find(planted.refusal) != std::string::npos;
+    EXPECT_TRUE(planted.refusal.empty() ? messages.empty() : refused_for_it)
+        << "refused for: " << ::testing::PrintToString(messages);
+  }
+  std::remove(words.c_str());
+  std::remove(readme.c_str());
+  rmdir(folder.c_str());
 }
 
 // The Debian copyright file's licence text is the project's LICENSE, the Expat one.
