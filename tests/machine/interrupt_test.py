@@ -83,7 +83,9 @@ class Script:
         return self.status
 
     def last_line(self):
-        lines = self.output.decode("utf-8", "replace").replace("\r", "").strip().splitlines()
+        """Its last line, but for the terminal's echoes of Ctrl-C."""
+        lines = [line for line in self.output.decode("utf-8", "replace").replace("\r", "")
+                 .splitlines() if line.replace("^C", "").strip()]
         return lines[-1] if lines else ""
 
     def hang_up(self):
@@ -211,13 +213,17 @@ def reproducible(project, work, checks):
     check = os.path.join(project, "scripts", "check-reproducible.sh")
     # (what stops it, how: Ctrl-C on the terminal, a signal to the script alone, or the terminal
     # closed, the signal it must end with)
-    def twice(script):
-        os.write(script.terminal, b"\x03")
-        time.sleep(0.05)  # the trap has begun: it takes a tenth of a second at least
-        os.write(script.terminal, b"\x03")
+    def again_and_again(script):
+        # Ctrl-C every fiftieth of a second until the script has ended: some land while it
+        # stops its build, some while it removes its folders.
+        deadline = time.monotonic() + 90
+        while not script.ended() and time.monotonic() < deadline:
+            os.write(script.terminal, b"\x03")
+            script.read(0.02)
 
     cases = [("Ctrl-C", lambda s: os.write(s.terminal, b"\x03"), signal.SIGINT),
-             ("Ctrl-C, and again during the clean-up", twice, signal.SIGINT),
+             ("Ctrl-C, and again and again during the clean-up", again_and_again,
+              signal.SIGINT),
              ("SIGTERM to the script alone", lambda s: signal_if_running(s.pid, signal.SIGTERM),
               signal.SIGTERM),
              ("a closed terminal", Script.hang_up, signal.SIGHUP)]
@@ -229,7 +235,9 @@ def reproducible(project, work, checks):
             problems = ["never got as far as a build"]
         else:
             stop(script)
-            problems = checks.stopped(script, signum, tmp, says=signum != signal.SIGHUP)
+            # A closed terminal shows nothing, and each Ctrl-C flushes what it has yet to show.
+            problems = checks.stopped(script, signum, tmp,
+                                      says=signum != signal.SIGHUP and stop != again_and_again)
         checks.check(f"check-reproducible.sh stopped by {how} while it builds", problems, script)
         script.kill_session()
 
