@@ -243,9 +243,9 @@ void expect_the_sorts_table(const List& given, const Language& language, bool st
       EXPECT_EQ(std::stoul(part[2]), position + 1);
       auto& left = list[position - 1];
       auto& right = list[position];
-      EXPECT_EQ(std::make_pair(std::stoi(part[3]), std::stoul(part[4])),
+      EXPECT_EQ(std::make_pair(std::stoi(part[3]), static_cast<std::size_t>(std::stoul(part[4]))),
                 std::make_pair(left.first, left.second));
-      EXPECT_EQ(std::make_pair(std::stoi(part[6]), std::stoul(part[7])),
+      EXPECT_EQ(std::make_pair(std::stoi(part[6]), static_cast<std::size_t>(std::stoul(part[7]))),
                 std::make_pair(right.first, right.second));
       EXPECT_EQ(part[5].str(), left.first > right.first   ? ">"
                                : left.first < right.first ? "<"
