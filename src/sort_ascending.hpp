@@ -1,9 +1,10 @@
-// The exchange sort that sortdemo shows: a bubble sort of fixed shape over the ten drawn values.
+// The exchange sort that sortdemo shows: a bubble sort of fixed shape over a list of values.
 #pragma once
 
 #include <array>
 #include <cstddef>
 
+// How many values sortdemo draws and sorts.
 inline constexpr std::size_t value_count = 10;
 
 // One pass of the sort: walks positions 0 to bound - 1 upwards and exchanges each element with
@@ -12,16 +13,17 @@ inline constexpr std::size_t value_count = 10;
 //
 // Only `<` is asked of T ("the first is greater" is written as `second < first`), so tests can
 // count the comparisons and follow equal elements with a type of their own.
-template <typename T>
-void exchange_pass(std::array<T, value_count>& values, std::size_t bound) {
+// `values` is whatever indexes its elements: a std::array of a known length, or a pointer.
+template <typename List>
+void exchange_pass(List& values, std::size_t bound) {
   for (std::size_t position = 0; position < bound; ++position) {
-    T& first = values[position];
-    T& second = values[position + 1];
+    auto& first = values[position];
+    auto& second = values[position + 1];
     // Selected, not branched on: the compiler makes conditional moves of this, so a comparison
     // of random values costs no mispredicted branch. Both are written back either way.
     const bool exchange = second < first;
-    const T lower = exchange ? second : first;
-    const T upper = exchange ? first : second;
+    const auto lower = exchange ? second : first;
+    const auto upper = exchange ? first : second;
     first = lower;
     second = upper;
   }
@@ -30,20 +32,34 @@ void exchange_pass(std::array<T, value_count>& values, std::size_t bound) {
 // What sort_ascending tells after each pass when nobody watches: nothing, and it compiles to
 // nothing, so sortdemo's own sort costs what it did before it could be watched.
 struct unwatched {
-  template <typename List>
-  void operator()(const List&, std::size_t) const {}
+  template <typename T>
+  void operator()(const T*, std::size_t) const {}
 };
 
-// Puts the values in non-decreasing order by exchanging neighbours that stand in the wrong order.
-// The shape is fixed, because it is what the program demonstrates: nine passes, each one place
-// shorter than the last, and 45 comparisons whatever the input, with no early stop.
+// Puts the first `count` values of `values` in non-decreasing order by exchanging neighbours that
+// stand in the wrong order. The shape is fixed, because it is what the program demonstrates: count
+// - 1 passes, each one place shorter than the last, and count (count - 1) / 2 comparisons whatever
+// the input, with no early stop.
 //
 // After each pass it calls after_each_pass(values, bound), so that sortdemo-passes shows the very
-// passes that sortdemo makes rather than a copy of them.
-template <typename T, typename AfterPass = unwatched>
-void sort_ascending(std::array<T, value_count>& values, AfterPass after_each_pass = {}) {
-  for (std::size_t bound = value_count - 1; bound > 0; --bound) {
+// passes that sortdemo makes rather than a copy of them. `values` indexes as exchange_pass's does:
+// sortdemo's array keeps the very code it had when ten was the only length.
+template <typename List, typename AfterPass>
+void sort_each_pass(List& values, std::size_t count, AfterPass& after_each_pass) {
+  for (std::size_t bound = count < 2 ? 0 : count - 1; bound > 0; --bound) {
     exchange_pass(values, bound);
-    after_each_pass(static_cast<const std::array<T, value_count>&>(values), bound);
+    after_each_pass(&values[0], bound);
   }
+}
+
+// The list as a pointer and a length, as sortdemo-passes has it: from 2 to 30 values.
+template <typename T, typename AfterPass = unwatched>
+void sort_ascending(T* values, std::size_t count, AfterPass after_each_pass = {}) {
+  sort_each_pass(values, count, after_each_pass);
+}
+
+// The same over a whole array, whose length the compiler then knows, as sortdemo's ten.
+template <typename T, std::size_t count, typename AfterPass = unwatched>
+void sort_ascending(std::array<T, count>& values, AfterPass after_each_pass = {}) {
+  sort_each_pass(values, count, after_each_pass);
 }

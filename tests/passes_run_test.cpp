@@ -1,4 +1,5 @@
-// End-to-end tests of sortdemo-passes on every platform: what it takes, and what it refuses.
+// End-to-end tests of sortdemo-passes on every platform: the forms it takes numbers in, standard
+// input, and the manners of a small tool.
 #include <string>
 #include <vector>
 
@@ -11,46 +12,71 @@ using namespace run_harness;
 // The first line of the table: the list as the program read it.
 std::string first_line(const std::string& out) { return out.substr(0, out.find(line_end)); }
 
-TEST_F(PassesRun, TakesEveryWholeNumberAnIntHolds) {
-  const Outcome run = run_passes("-2147483648 2147483647 +7 -0 007 0 -1 1 -2147483648 2147483647");
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.err, "");
-  const std::string values = "-2147483648 2147483647 7 0 7 0 -1 1 -2147483648 2147483647";
-  EXPECT_EQ(first_line(run.out).substr(first_line(run.out).size() - values.size()), values);
+// The numbers of the first row, which follow its label.
+std::vector<int> numbers_of_first_row(const std::string& out) {
+  std::istringstream row(first_line(out));
+  std::string label;
+  row >> label;
+  std::vector<int> numbers;
+  for (std::string word; row >> word;) {
+    if (word.find_first_not_of("-0123456789") == std::string::npos)
+      numbers.push_back(std::stoi(word));
+  }
+  return numbers;
 }
 
-TEST_F(PassesRun, RefusesWhatIsNotTenWholeNumbersWithStatusTwo) {
-  struct Case {
-    std::string name;
-    std::string arguments;
-    std::string says;  // what the line must say was wrong
-  };
-  const std::string nine = "1 2 3 4 5 6 7 8 9";
-  const std::vector<Case> cases = {
-      {"none", "", "0 numbers given, where it takes ten"},
-      {"one", "5", "1 number given, where it takes ten"},
-      {"nine", nine, "9 numbers given, where it takes ten"},
-      {"eleven", nine + " 10 11", "11 numbers given, where it takes ten"},
-      {"a word", nine + " ten", "\"ten\" is not a whole number"},
-      {"a fraction", nine + " 4.5", "\"4.5\" is not a whole number"},
-      {"an empty word", nine + " \"\"", "\"\" is not a whole number"},
-      {"a sign alone", "- " + nine, "\"-\" is not a whole number"},
-      {"digits then a letter", nine + " 12a", "\"12a\" is not a whole number"},
-      {"one above the largest int", nine + " 2147483648",
-       "2147483648 is outside -2147483648 to 2147483647"},
-      {"one below the smallest int", "-2147483649 " + nine,
-       "-2147483649 is outside -2147483648 to 2147483647"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const Outcome run = run_passes(c.arguments);
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "sortdemo-passes: " + c.says +
-                           "; type ten whole numbers, as in: "
-                           "sortdemo-passes 97 83 22 17 97 25 49 91 48 78" +
-                           line_end);
+TEST_F(PassesRun, GivesOneQuotedLineWithCommasTheTableOfTenArguments) {
+  const Outcome arguments = run_passes("97 83 22 17 97 25 49 91 48 78");
+  EXPECT_EQ(arguments.status, 0) << arguments.err;
+  EXPECT_EQ(numbers_of_first_row(arguments.out),
+            (std::vector<int>{97, 83, 22, 17, 97, 25, 49, 91, 48, 78}));
+  const Outcome line = run_passes("\"97, 83, 22; 17, +97 025 49 91 48 078\"");
+  EXPECT_EQ(line.status, 0) << line.err;
+  EXPECT_EQ(line.out, arguments.out);
+}
+
+// sortdemo's listing, from a file and through a pipe: the table is of its first line of values.
+TEST_F(PassesRun, ShowsThePassesOfSortdemosRunFromStandardInput) {
+  const Outcome run = run_sortdemo();
+  const Listing listing = read_listing(run.out);
+  ASSERT_TRUE(listing.drawn) << run.out;
+  input_ = dir_ / "listing";
+  fs::rename(out_file(), input_);
+  const Outcome passes = run_passes("--steps");
+  EXPECT_EQ(passes.status, 0) << passes.err;
+  EXPECT_EQ(passes.err, "");
+  EXPECT_EQ(numbers_of_first_row(passes.out),
+            std::vector<int>(listing.drawn->begin(), listing.drawn->end()));
+
+  // Whatever sortdemo writes after the values it drew, and for as long, is read to its end: it
+  // meets no closed pipe and ends as it always does.
+  input_.clear();
+  const int status = run_command(quoted(sortdemo_path()) + " <" + null_device + " 2>" +
+                                 quoted(dir_ / "sortdemo-err") + " | " + quoted(passes_path()) +
+                                 " >" + quoted(out_file()) + " 2>" + quoted(err_file()));
+  EXPECT_EQ(status, 0) << read_file(err_file());
+  const std::vector<int> piped = numbers_of_first_row(read_file(out_file()));
+  EXPECT_EQ(piped.size(), 10u) << read_file(out_file());
+  EXPECT_EQ(read_file(dir_ / "sortdemo-err").find("write error"), std::string::npos);
+}
+
+TEST_F(PassesRun, PrintsHelpAndVersionOnStandardOutputWithStatusZero) {
+  for (const std::string option : {"--help", "-h 3 x", "--version"}) {
+    SCOPED_TRACE(option);
+    const Outcome run = run_passes(option);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find(option == "--version" ? "sortdemo-passes (sortdemo) 1." : "--steps"),
+              std::string::npos)
+        << run.out;
   }
+  // After --, a word that looks like an option is a number, or no number at all.
+  const Outcome numbers = run_passes("-- -5 -3");
+  EXPECT_EQ(numbers.status, 0) << numbers.err;
+  EXPECT_EQ(numbers_of_first_row(numbers.out), (std::vector<int>{-5, -3}));
+  const Outcome help = run_passes("1 2 -- --help");
+  EXPECT_EQ(help.status, 2);
+  EXPECT_EQ(help.out, "");
 }
 
 }  // namespace

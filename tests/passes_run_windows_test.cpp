@@ -1,4 +1,5 @@
-// End-to-end tests of sortdemo-passes.exe on Windows: its Big5 tables are the zip README's.
+// End-to-end tests of sortdemo-passes.exe on Windows: its Big5 tables are the zip README's, and
+// it reads and refuses in Big5.
 #include <windows.h>
 
 #include <regex>
@@ -75,6 +76,23 @@ TEST_F(PassesRun, PrintsTheZipReadmesWalkthroughsInBig5) {
     EXPECT_EQ(run.out.substr(run.out.size() < 2 ? 0 : run.out.size() - 2), line_end)
         << "the last line has no line end";
   }
+}
+
+// What a console on code page 950 passes: full-width digits and spaces in Big5, here on standard
+// input; and a refusal in Chinese, which counts what it saw and says what to type.
+TEST_F(PassesRun, ReadsBig5FullWidthDigitsAndRefusesInChinese) {
+  input_ = dir_ / "input";
+  std::ofstream(input_, std::ios::binary) << "\xA2\xB8\xA2\xB6\xA1\x40\xA2\xB7\xA2\xB2 22\r\n";
+  const Outcome run = run_passes("");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(utf8_of_big5(run.out.substr(0, run.out.find(line_end))), "原數列   97  83  22");
+  input_.clear();
+  const Outcome refused = run_passes("5");
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(utf8_of_big5(refused.err),
+            "sortdemo-passes: 1 個引數裡有 1 個數，但它只排 2 到 30 個數；請輸入 2 到 30 個整數，"
+            "例如：sortdemo-passes 97 83 22 17 97 25 49 91 48 78\r\n");
 }
 
 }  // namespace

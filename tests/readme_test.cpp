@@ -540,18 +540,19 @@ TEST(WindowsLauncher, SaysWhatToDoWhenTheProgramIsMissing) {
 }
 
 // Each man page's synopsis and exit statuses are its program's: sortdemo takes nothing and ends
-// with 0 or 1; sortdemo-passes takes ten numbers, and refuses others with 2.
+// with 0 or 1; sortdemo-passes takes numbers or reads them, and refuses others with 2.
 TEST(ManPage, ShowsTheProgramsUsageAndStatuses) {
   struct Page {
     std::string path;
     std::vector<std::string> synopsis;
     std::vector<std::string> statuses;
   };
-  for (const Page& page :
-       std::vector<Page>{{man_page, {".B sortdemo"}, {".B 0", ".B 1"}},
-                         {passes_man_page,
-                          {".B sortdemo-passes", ".I n1 n2 n3 n4 n5 n6 n7 n8 n9 n10"},
-                          {".B 0", ".B 1", ".B 2"}}}) {
+  for (const Page& page : std::vector<Page>{
+           {man_page, {".B sortdemo"}, {".B 0", ".B 1"}},
+           {passes_man_page,
+            {".B sortdemo-passes", ".RB [ \\-\\-steps ]", ".RB [ \\-\\- ]", ".I number ...", ".br",
+             ".I command", ".B | sortdemo-passes", ".RB [ \\-\\-steps ]"},
+            {".B 0", ".B 1", ".B 2"}}}) {
     SCOPED_TRACE(page.path);
     EXPECT_EQ(man_section(page.path, "SYNOPSIS"), page.synopsis);
     const std::vector<std::string> exit_status = man_section(page.path, "EXIT STATUS");

@@ -187,12 +187,12 @@ class SortdemoRun : public ::testing::Test {
   static fs::path sortdemo_path() { return fs::absolute(SORTDEMO_FILE_NAME); }
   static fs::path passes_path() { return fs::absolute(PASSES_FILE_NAME); }
 
-  // The command line that runs `program` with standard input from the null device, after
-  // `command_prefix_` (where a test sets PATH, say).
+  // The command line that runs `program` with standard input from `input_` (by default the null
+  // device), after `command_prefix_` (where a test sets PATH, say).
   std::string program_command(const fs::path& program,
                               const std::string& arguments_and_redirections) const {
     return command_prefix_ + quoted(program) + " " + arguments_and_redirections + " <" +
-           null_device;
+           (input_.empty() ? std::string(null_device) : quoted(input_));
   }
 
   // Runs `program` with standard error to a file and standard output as `stdout_redirection`
@@ -227,6 +227,7 @@ class SortdemoRun : public ::testing::Test {
 
   fs::path dir_;
   std::string command_prefix_;
+  fs::path input_;
 };
 
 // The tests of sortdemo-passes, in files of every platform and of one.

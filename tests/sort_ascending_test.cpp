@@ -7,6 +7,7 @@
 #include <array>
 #include <climits>
 #include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,28 @@ TEST(SortAscending, SortsEveryListOverThreeValuesStablyIn45Comparisons) {
     ASSERT_EQ(values, stable_sorted(digits));
     expect_sorted_stably_in_45_comparisons(digits);
     if (HasFatalFailure()) return;
+  }
+}
+
+// sortdemo-passes sorts lists of 2 to 30 values through the pointer and length: each of every
+// length from 0 to 30, stably, in n (n - 1) / 2 comparisons.
+TEST(SortAscending, SortsListsOfEveryLengthStably) {
+  std::mt19937 generator(20261221);
+  for (std::size_t n = 0; n <= 30; ++n) {
+    SCOPED_TRACE(std::to_string(n) + " values");
+    std::uniform_int_distribution<int> value(1, 5);
+    std::vector<Tagged> list(n);
+    for (std::size_t i = 0; i < n; ++i) list[i] = {value(generator), static_cast<int>(i)};
+    std::vector<Tagged> expected = list;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const Tagged& a, const Tagged& b) { return a.value < b.value; });
+    comparisons = 0;
+    sort_ascending(list.data(), n);
+    EXPECT_EQ(comparisons, static_cast<long>(n * (n < 1 ? 0 : n - 1) / 2));
+    for (std::size_t i = 0; i < n; ++i) {
+      EXPECT_EQ(list[i].value, expected[i].value) << "at index " << i;
+      EXPECT_EQ(list[i].origin, expected[i].origin) << "equal values reordered at index " << i;
+    }
   }
 }
 
