@@ -4,28 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "output_of.hpp"
 #include "sort_ascending.hpp"
 
 namespace {
 
 using Values = std::array<int, value_count>;
 
-// What write_listing writes for `values` under `heading`, read back from a temporary file.
+// What write_listing writes for `values` under `heading`.
 std::string written(const char* heading, const Values& values) {
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::tmpfile(), &std::fclose);
-  if (!file) {
-    ADD_FAILURE() << "no temporary file";
-    return "";
-  }
-  write_listing(file.get(), heading, values);
-  std::rewind(file.get());
-  std::string content;
-  for (int c; (c = std::fgetc(file.get())) != EOF;) content += static_cast<char>(c);
-  return content;
+  return output_of([&](std::FILE* file) { write_listing(file, heading, values); });
 }
 
 TEST(WriteListing, WritesEveryWidthOfValueInPlainDecimal) {

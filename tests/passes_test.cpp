@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
-#include <memory>
 #include <optional>
 #include <random>
 #include <regex>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "numbers.hpp"
+#include "output_of.hpp"
 
 namespace {
 
@@ -115,21 +115,16 @@ TEST(ReadNumbers, RefusesTheFirstWordThatIsNoIntegerItTakes) {
   }
 }
 
-// What write_passes writes, line by line, read back from a temporary file.
+// What write_passes writes, line by line.
 std::vector<std::string> table_of(const List& given, const Words& words, bool steps) {
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::tmpfile(), &std::fclose);
-  if (!file) {
-    ADD_FAILURE() << "no temporary file";
-    return {};
-  }
-  write_passes(file.get(), given.data(), given.size(), words, steps);
-  std::rewind(file.get());
+  const std::string written = output_of(
+      [&](std::FILE* file) { write_passes(file, given.data(), given.size(), words, steps); });
   std::vector<std::string> lines(1);
-  for (int c; (c = std::fgetc(file.get())) != EOF;) {
+  for (const char c : written) {
     if (c == '\n') {
       lines.emplace_back();
     } else {
-      lines.back() += static_cast<char>(c);
+      lines.back() += c;
     }
   }
   EXPECT_EQ(lines.back(), "") << "the last line has no line end";
