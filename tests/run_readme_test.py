@@ -111,30 +111,23 @@ class DocumentsRunner(unittest.TestCase):
         status, said = run_on({"README.md": readme}, files=["build/packages/old.deb"])
         self.assertEqual(status, 0, said)
 
-    # Where sortdemo is installed before the run, the machine's own copy is left alone: outside
-    # CI the block is named as not run, and with CI set the run fails, since the package
-    # commands would go untested.
-    def test_leaves_a_sortdemo_installed_before_it_alone(self):
+    # A machine block that may not run: where sortdemo was installed before the run, which is
+    # left alone, or for a user with neither root nor sudo. Outside CI the block is named as not
+    # run; with CI set the run fails, since the package commands would go untested. Root may
+    # always install, so only another user (the newcomer's run) shows the second.
+    def test_names_the_machine_blocks_it_may_not_run(self):
         readme = SOUND + "\n```sh machine\necho machine-block-ran\n```\n"
-        for ci in ("", "true"):
-            with self.subTest(CI=ci):
-                status, said = run_on({"README.md": readme}, installed=True, ci=ci)
-                self.assertIn(f"{AT}: sortdemo is installed on this machine already", said)
-                self.assertNotIn("machine-block-ran", said)
-                self.assertEqual(status, 1 if ci else 0, said)
-
-
-    # A user with neither root nor sudo: outside CI the block is named as not run, and with CI
-    # set the run fails. Root may always install, so only another user can show it.
-    @unittest.skipIf(os.geteuid() == 0, "root may install: the case needs another user")
-    def test_names_the_machine_blocks_a_user_without_sudo_cannot_run(self):
-        readme = SOUND + "\n```sh machine\necho machine-block-ran\n```\n"
-        for ci in ("", "true"):
-            with self.subTest(CI=ci):
-                status, said = run_on({"README.md": readme}, ci=ci, sudo=NO_SUDO)
-                self.assertIn(f"{AT}: installing needs root or sudo", said)
-                self.assertNotIn("machine-block-ran", said)
-                self.assertEqual(status, 1 if ci else 0, said)
+        cases = [("installed before", dict(installed=True),
+                  "sortdemo is installed on this machine already")]
+        if os.geteuid() != 0:
+            cases.append(("no sudo", dict(sudo=NO_SUDO), "installing needs root or sudo"))
+        for what, given, reason in cases:
+            for ci in ("", "true"):
+                with self.subTest(what, CI=ci):
+                    status, said = run_on({"README.md": readme}, ci=ci, **given)
+                    self.assertIn(f"{AT}: {reason}", said)
+                    self.assertNotIn("machine-block-ran", said)
+                    self.assertEqual(status, 1 if ci else 0, said)
 
 
 if __name__ == "__main__":

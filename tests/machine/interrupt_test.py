@@ -287,22 +287,30 @@ def stand_in_package(work):
 def runner(project, work, checks):
     runner_script = os.path.join(project, "scripts", "run-readme.py")
     env = dict(PYTHONPATH=os.path.join(project, "tests", "wine"))
+    def documents(name, blocks):
+        """A project whose README holds the test block and `blocks`, for the runner."""
+        doc = os.path.join(work, name)
+        os.makedirs(os.path.join(doc, ".ci"))
+        with open(os.path.join(doc, ".ci", "run"), "w") as f:
+            f.write("#!/usr/bin/env bash\nscripts/test.sh\n")
+        with open(os.path.join(doc, "README.md"), "w") as f:
+            f.write("```sh ci\nscripts/test.sh\n```\n\n" + blocks)
+        return doc
+
+    def stopped_once_it_sleeps(doc, tmp, what):
+        """The runner on `doc`, stopped by Ctrl-C once a block sleeps, and what that left."""
+        script = Script([sys.executable, runner_script, doc], tmp, doc, **env)
+        problems = []
+        if not script.wait_for(script.runs("sleep"), limit=60):
+            problems.append(f"never got as far as {what}")
+        os.write(script.terminal, b"\x03")
+        return script, problems + checks.stopped(script, signal.SIGINT, tmp)
+
     # Stopped in an ordinary block, a build say, nothing of its group runs on.
-    doc = os.path.join(work, "building")
-    os.makedirs(os.path.join(doc, ".ci"))
-    with open(os.path.join(doc, ".ci", "run"), "w") as f:
-        f.write("#!/usr/bin/env bash\nscripts/test.sh\n")
-    with open(os.path.join(doc, "README.md"), "w") as f:
-        f.write("```sh first\nsh -c 'sleep 3600; true' && touch went-on\n```\n\n"
-                "```sh ci\nscripts/test.sh\n```\n")
+    doc = documents("building", "```sh first\nsh -c 'sleep 3600; true' && touch went-on\n```\n")
     tmp = os.path.join(work, "tmp-building")
     os.mkdir(tmp)
-    script = Script([sys.executable, runner_script, doc], tmp, doc, **env)
-    problems = []
-    if not script.wait_for(script.runs("sleep"), limit=60):
-        problems.append("never got as far as the build")
-    os.write(script.terminal, b"\x03")
-    problems += checks.stopped(script, signal.SIGINT, tmp)
+    script, problems = stopped_once_it_sleeps(doc, tmp, "the build")
     if os.path.exists(os.path.join(doc, "went-on")):
         problems.append("the build went on")
     checks.check("the runner stopped by Ctrl-C while a block builds", problems, script)
@@ -317,28 +325,17 @@ def runner(project, work, checks):
             print(f"skip {what}, which they must not touch", flush=True)
         return
     deb = stand_in_package(work)
-    doc = os.path.join(work, "documents")
-    os.makedirs(os.path.join(doc, ".ci"))
-    with open(os.path.join(doc, ".ci", "run"), "w") as f:
-        f.write("#!/usr/bin/env bash\nscripts/test.sh\n")
     # The install takes two seconds at least, so that the key lands inside it, and says what it
     # does, as dpkg does, also once the runner is gone; a block after it shows whether the runner
     # went on.
-    with open(os.path.join(doc, "README.md"), "w") as f:
-        f.write("```sh first\ntrue\n```\n\n```sh ci\nscripts/test.sh\n```\n\n"
-                f"```sh machine\nsleep 2 && echo unpacking && {' '.join(APT)} install {deb} && "
-                "touch installed\n"
-                "```\n\n```sh\ntouch went-on\n```\n")
+    doc = documents("documents", "```sh first\ntrue\n```\n\n"
+                    f"```sh machine\nsleep 2 && echo unpacking && {' '.join(APT)} install {deb} "
+                    "&& touch installed\n```\n\n```sh\ntouch went-on\n```\n")
 
     try:
         tmp = os.path.join(work, "tmp-runner")
         os.mkdir(tmp)
-        script = Script([sys.executable, runner_script, doc], tmp, doc, **env)
-        problems = []
-        if not script.wait_for(script.runs("sleep"), limit=60):
-            problems.append("never got as far as the install")
-        os.write(script.terminal, b"\x03")
-        problems += checks.stopped(script, signal.SIGINT, tmp)
+        script, problems = stopped_once_it_sleeps(doc, tmp, "the install")
         if not os.path.exists(os.path.join(doc, "installed")):
             problems.append("the install was cut short")
         if os.path.exists(os.path.join(doc, "went-on")):
