@@ -45,7 +45,7 @@ work_folder() {
         "left in place" >&2
       continue
     fi
-    sudo_if_needed rm -rf --one-file-system "$folder"
+    remove "$folder"
     echo "$interruptible_name: removed $folder, left by a run that was killed" >&2
   done
   folder="$tmp/sortdemo-$kind.$$.$(start_time $$)"
@@ -61,6 +61,12 @@ sudo_if_needed() {
 }
 
 remove_on_exit() { interruptible_folders+=("$@"); }
+
+# remove FOLDER: removes it, through sudo only where this user cannot (what another user's build
+# left in it), so that a user without sudo removes their own.
+remove() {
+  rm -rf --one-file-system "$1" 2>/dev/null || sudo_if_needed rm -rf --one-file-system "$1"
+}
 
 # run COMMAND...: runs it and waits, so that a signal reaches the trap at once, not once the
 # command has ended; the command keeps the terminal's interrupt, which bash would otherwise take
@@ -138,7 +144,7 @@ interruptible_remove() {
   fi
   for folder in "${interruptible_folders[@]}"; do
     if [ -e "$folder" ]; then
-      sudo_if_needed rm -rf --one-file-system "$folder"
+      remove "$folder"
       interruptible_removed+=("$folder")
     fi
   done

@@ -213,17 +213,15 @@ def reproducible(project, work, checks):
     check = os.path.join(project, "scripts", "check-reproducible.sh")
     # (what stops it, how: Ctrl-C on the terminal, a signal to the script alone, or the terminal
     # closed, the signal it must end with)
-    def again_and_again(script):
-        # Ctrl-C every fiftieth of a second until the script has ended: some land while it
-        # stops its build, some while it removes its folders.
-        deadline = time.monotonic() + 90
-        while not script.ended() and time.monotonic() < deadline:
-            os.write(script.terminal, b"\x03")
-            script.read(0.02)
+    def terminated_then_interrupted(script):
+        # The build, stopped by SIGTERM, writes on for a second: a Ctrl-C lands in the clean-up.
+        signal_if_running(script.pid, signal.SIGTERM)
+        time.sleep(0.5)
+        os.write(script.terminal, b"\x03")
 
     cases = [("Ctrl-C", lambda s: os.write(s.terminal, b"\x03"), signal.SIGINT),
-             ("Ctrl-C, and again and again during the clean-up", again_and_again,
-              signal.SIGINT),
+             ("SIGTERM to the script alone, then Ctrl-C during the clean-up",
+              terminated_then_interrupted, signal.SIGTERM),
              ("SIGTERM to the script alone", lambda s: signal_if_running(s.pid, signal.SIGTERM),
               signal.SIGTERM),
              ("a closed terminal", Script.hang_up, signal.SIGHUP)]
@@ -235,9 +233,7 @@ def reproducible(project, work, checks):
             problems = ["never got as far as a build"]
         else:
             stop(script)
-            # A closed terminal shows nothing, and each Ctrl-C flushes what it has yet to show.
-            problems = checks.stopped(script, signum, tmp,
-                                      says=signum != signal.SIGHUP and stop != again_and_again)
+            problems = checks.stopped(script, signum, tmp, says=signum != signal.SIGHUP)
         checks.check(f"check-reproducible.sh stopped by {how} while it builds", problems, script)
         script.kill_session()
 
