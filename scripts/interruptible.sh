@@ -79,17 +79,6 @@ run() {
   wait $!
 }
 
-# descendants PID: the processes below PID in this script's process group, which the terminal's
-# Ctrl-C reaches too. Those in groups of their own (a pseudo-terminal's, a package command's) are
-# left to whatever started them, which knows how to stop them.
-descendants() {
-  local child
-  # shellcheck disable=SC2013  # the file is one line of process ids
-  for child in $(cat /proc/"$1"/task/*/children 2>/dev/null); do
-    if [ "$(ps_group "$child")" = "$interruptible_group" ]; then echo "$child"; fi
-    descendants "$child"
-  done
-}
 # every_descendant PID: PID:START for each process below PID, whatever its group: a build's steps,
 # in process groups of Ninja's, which Ninja stops.
 every_descendant() {
@@ -98,6 +87,15 @@ every_descendant() {
   for child in $(cat /proc/"$1"/task/*/children 2>/dev/null); do
     echo "$child:$(start_time "$child")"
     every_descendant "$child"
+  done
+}
+# descendants PID: the processes below PID in this script's process group, which the terminal's
+# Ctrl-C reaches too. Those in groups of their own (a pseudo-terminal's, a package command's) are
+# left to whatever started them, which knows how to stop them.
+descendants() {
+  local id
+  for id in $(every_descendant "$1"); do
+    if [ "$(ps_group "${id%%:*}")" = "$interruptible_group" ]; then echo "${id%%:*}"; fi
   done
 }
 ps_group() {
