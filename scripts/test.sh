@@ -111,7 +111,8 @@ PYTHONPATH=tests/wine run scripts/run-readme.py
 # toolchain record then holds both builds' toolchains.
 record=$(echo build/packages/sortdemo-*.toolchain)
 version=${record#build/packages/sortdemo-}
-/usr/bin/python3 tests/check_toolchain_record.py "$record" "${version%.toolchain}" linux windows
+/usr/bin/python3 tests/checkers/check_toolchain_record.py "$record" "${version%.toolchain}" \
+  linux windows
 
 # Hang checks, not timings: in the foreground of the terminal, where its Ctrl-C reaches them.
 limited=(timeout --foreground --kill-after=120 --verbose)

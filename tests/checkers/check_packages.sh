@@ -45,7 +45,8 @@ expect_modes() {
 expect_toolchain_record() {
   local record=$packages/sortdemo-$version.toolchain
   expect_file "$record"
-  /usr/bin/python3 "$source/tests/check_toolchain_record.py" "$record" "$version" "$kind" ||
+  /usr/bin/python3 "$source/tests/checkers/check_toolchain_record.py" "$record" "$version" \
+    "$kind" ||
     fail "$record does not record the toolchain whole"
 }
 

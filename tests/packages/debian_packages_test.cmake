@@ -2,7 +2,7 @@
 # test's own: files of one package, of two, diverted by a package or locally, and of none.
 #   cmake -DWORK=FOLDER -P debian_packages_test.cmake
 cmake_minimum_required(VERSION 3.25)
-include(${CMAKE_CURRENT_LIST_DIR}/../cmake/debian_packages.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/debian_packages.cmake)
 
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/dpkg/info ${WORK}/dpkg/updates ${WORK}/bin)

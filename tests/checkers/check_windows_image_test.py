@@ -2,10 +2,10 @@
 """Proves check_windows_image.py on images it builds: each with a planted fault it must refuse,
 for that fault's reasons alone, and a sound one that passes every check.
 
-  check_windows_image_test.py CHECKER CXX RC_COMPILER RC_FILE [unittest options]
+  check_windows_image_test.py CHECKER CXX RC_COMPILER RC_FILE PROBE [unittest options]
 
-CXX and RC_COMPILER build the images as the project builds its Windows programs, from
-windows_image_probe.cpp and RC_FILE (the program's version information); their x86-64 namesakes
+CXX and RC_COMPILER build the images as the project builds its Windows programs, from the probe
+program PROBE and RC_FILE (the program's version information); their x86-64 namesakes
 (Debian's g++-mingw-w64-x86-64-posix) build one for x86-64, and one for ARM is an i686 image whose
 header names ARM as its machine, as no ARM toolchain for Windows is at hand in Debian.
 """
@@ -19,8 +19,7 @@ import unittest
 
 import pefile  # Debian's python3-pefile
 
-CHECKER, CXX, RC_COMPILER, RC_FILE = sys.argv[1:5]
-PROBE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "windows_image_probe.cpp")
+CHECKER, CXX, RC_COMPILER, RC_FILE, PROBE = sys.argv[1:6]
 # The top CMakeLists.txt's flags for a Windows release build.
 SOUND = ["-static", "-s", "-Wl,--no-insert-timestamp", "-D__MINGW_USE_VC2005_COMPAT"]
 VERSION = "7.3"  # not the project's, so that the check is seen to take the one it is given
@@ -170,4 +169,4 @@ class CheckRefusesEachPlantedImage(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=[sys.argv[0], *sys.argv[5:]], verbosity=2)
+    unittest.main(argv=[sys.argv[0], *sys.argv[6:]], verbosity=2)

@@ -44,8 +44,8 @@ plant_deb() {
 }
 
 check() {
-  "$source/tests/check_packages.sh" "$kind" "$work/$1" "$work/$1.unpacked" "$version" "$source" \
-    "$build" >"$work/$1.log" 2>&1
+  "$source/tests/checkers/check_packages.sh" "$kind" "$work/$1" "$work/$1.unpacked" "$version" \
+    "$source" "$build" >"$work/$1.log" 2>&1
 }
 
 failures=0
