@@ -29,6 +29,7 @@ import time
 import unittest
 
 WAIT = 30  # seconds for a screen to show what it must: a hang check, not a timing
+LIFETIME = 150  # seconds a terminal may last, past the test's own time limit
 ENGLISH_PROMPT = "Press any key to continue . . ."
 CHINESE_PROMPT = "請按任意鍵繼續 . . ."
 
@@ -119,10 +120,13 @@ class Terminal:
         self.folder = tempfile.mkdtemp(dir=work, prefix="tmux-")
         config = os.path.join(self.folder, "tmux.conf")
         with open(config, "w") as f:
-            f.write("set -g remain-on-exit on\nset -g history-limit 1000\n")
+            f.write("set -g history-limit 1000\n")
         # The status goes to a file: tmux may be slow to notice that a pane's command has ended.
+        # The pane stays a minute for its screen to be read, and the whole of it ends within
+        # LIFETIME seconds, and tmux's server with it, even where the test was killed.
         self.status_file = os.path.join(self.folder, "status")
-        line = shlex.join(["sh", "-c", '"$@"; echo "$?" >"$0.new" && mv "$0.new" "$0"',
+        line = shlex.join(["timeout", "-s", "KILL", str(LIFETIME), "sh", "-c",
+                           '"$@"; echo "$?" >"$0.new" && mv "$0.new" "$0"; sleep 60',
                            self.status_file, "env", "-i",
                            *(f"{k}={v}" for k, v in variables.items()), *command])
         # tmux itself in a UTF-8 locale that every Debian has, with no variable of the test's.
@@ -138,7 +142,7 @@ class Terminal:
     def screen(self):
         """The lines shown, the history's with them, up to the last that is not empty."""
         lines = [line.rstrip() for line in self.ask("capture-pane", "-p", "-J", "-S", "-")
-                 .split("\n") if not line.startswith("Pane is dead")]
+                 .split("\n")]
         while lines and not lines[-1]:
             lines.pop()
         return lines
@@ -182,7 +186,8 @@ class RunSortdemo(unittest.TestCase):
         command = command or [self.suite.launcher()]
         terminal = Terminal(self.suite.work, dict(variables, PATH=path), command)
         self.addCleanup(terminal.close)
-        screen = terminal.wait_for(lambda s: s and s[-1] == prompt)
+        # Either prompt ends the wait, so that the wrong one fails at once.
+        screen = terminal.wait_for(lambda s: s and s[-1] in (ENGLISH_PROMPT, CHINESE_PROMPT))
         self.assertEqual(screen[-1:], [prompt], f"the screen, with {variables}: {screen}")
         time.sleep(0.5)
         self.assertIsNone(terminal.status(), f"it ended without waiting for a key: {screen}")
