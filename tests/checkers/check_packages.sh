@@ -88,6 +88,8 @@ if [ "$kind" = linux ]; then
   if grep -qi cmake <<<"$description"; then fail "Description is CPack's default"; fi
   # The program is linked statically: a Depends field would be wrong, and so would a loader.
   [ -z "$(field Depends)" ] || fail "Depends is '$(field Depends)'"
+  # The launcher's converter, which apt installs with it by default.
+  [ "$(field Recommends)" = luit ] || fail "Recommends is '$(field Recommends)', not luit"
   # What it was linked with, by Debian's source names, at the versions this machine has: glibc's
   # C library and the compiler's own runtime.
   arch=$(dpkg --print-architecture) gcc=gcc-$(g++ -dumpversion | cut -d. -f1)
