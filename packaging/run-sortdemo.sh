@@ -63,9 +63,14 @@ say() {
 }
 if $big5; then terminal=BIG5; else terminal=UTF-8; fi
 
+# prompt ENCODING: PAUSE's prompt, as Windows' PAUSE words it.
+prompt() {
+  say "$1" '請按任意鍵繼續 . . .' 'Press any key to continue . . .'
+}
+
 # pause ENCODING: PAUSE, with its prompt in the reader's language, in that encoding.
 pause() {
-  SORTDEMO_PAUSE_PROMPT=$(say "$1" '請按任意鍵繼續 . . .' 'Press any key to continue . . .')
+  SORTDEMO_PAUSE_PROMPT=$(prompt "$1")
   export SORTDEMO_PAUSE_PROMPT
   "$pause_folder/PAUSE"
 }
@@ -100,7 +105,7 @@ if [ ! -x "$program" ]; then
 fi
 
 # PAUSE, run by sortdemo's system("PAUSE"), writes where sortdemo writes, and so in Big5.
-SORTDEMO_PAUSE_PROMPT=$(say BIG5 '請按任意鍵繼續 . . .' 'Press any key to continue . . .')
+SORTDEMO_PAUSE_PROMPT=$(prompt BIG5)
 export SORTDEMO_PAUSE_PROMPT
 PATH=$pause_folder:$PATH
 export PATH

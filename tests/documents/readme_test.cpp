@@ -36,6 +36,7 @@ const std::string passes_man_page = SOURCE_DIR "/packaging/sortdemo-passes.1";
 const std::string launcher_man_page = SOURCE_DIR "/packaging/run-sortdemo.1";
 const std::string chinese_man_pages = SOURCE_DIR "/packaging/zh_TW";
 const std::string chinese_readme = SOURCE_DIR "/README.zh-TW.md";
+const std::string linux_launcher = SOURCE_DIR "/packaging/run-sortdemo.sh";
 const std::string debian_copyright = SOURCE_DIR "/packaging/debian/copyright";
 const std::string debian_changelog = SOURCE_DIR "/packaging/debian/changelog";
 const std::string windows_words = SOURCE_DIR "/tests/fixtures/windows-words.txt";
@@ -193,9 +194,9 @@ TEST(Documents, WalkThroughTheSortOfTheirSampleRun) {
 TEST(Readme, NamesThePackagesWithTheProjectsVersion) {
   static const std::regex versioned_name(R"(sortdemo[-_ ]([0-9]+(?:\.[0-9]+)+))");
   std::string wrong;
-  for (const std::string& path : {readme_md, windows_readme, man_page, passes_man_page,
-                                  launcher_man_page, chinese_readme, chinese_man_pages +
-                                  "/sortdemo.1", chinese_man_pages + "/run-sortdemo.1"}) {
+  for (const std::string& path :
+       {readme_md, windows_readme, man_page, passes_man_page, launcher_man_page, chinese_readme,
+        chinese_man_pages + "/sortdemo.1", chinese_man_pages + "/run-sortdemo.1"}) {
     const std::vector<std::string> lines = lines_of(path);
     for (std::size_t number = 0; number < lines.size(); ++number) {
       const std::string& line = lines[number];
@@ -582,8 +583,8 @@ void name_tags(const std::vector<std::string>& lines, const std::vector<std::str
   bool inside = false;
   for (std::size_t number = 0; number + 1 < lines.size(); ++number) {
     if (lines[number].rfind(".SH ", 0) == 0) {
-      inside = std::find(headings.begin(), headings.end(), lines[number].substr(4)) !=
-               headings.end();
+      inside =
+          std::find(headings.begin(), headings.end(), lines[number].substr(4)) != headings.end();
     } else if (inside && lines[number] == ".TP") {
       named[kind].emplace(lines[number + 1], number + 2);
     }
@@ -629,17 +630,45 @@ TEST(ManPage, TranslatedOnesNameWhatTheEnglishOnesName) {
     Named in_chinese = named_in(chinese);
     EXPECT_FALSE(in_english["exit status"].empty()) << english << " names no exit status";
     for (const char* kind : {"option", "exit status", "variable", "file"}) {
-      for (const auto& [one, other] : {std::pair{&in_english, &in_chinese},
-                                       std::pair{&in_chinese, &in_english}}) {
+      for (const auto& [one, other] :
+           {std::pair{&in_english, &in_chinese}, std::pair{&in_chinese, &in_english}}) {
         const std::string& path = one == &in_english ? english : chinese;
         const std::string& other_path = one == &in_english ? chinese : english;
         for (const auto& [word, line] : (*one)[kind]) {
-          EXPECT_TRUE((*other)[kind].count(word))
-              << path << ":" << line << ": the " << kind << " " << word << " is not named in "
-              << other_path;
+          EXPECT_TRUE((*other)[kind].count(word)) << path << ":" << line << ": the " << kind << " "
+                                                  << word << " is not named in " << other_path;
         }
       }
     }
+  }
+}
+
+// The Linux launcher's PAUSE prompt, in Chinese and in English, has its home in the launcher;
+// each line of a document that shows it shows it whole (a man page's \  being a space).
+TEST(Documents, ShowTheLinuxLaunchersPromptAsItWritesIt) {
+  static const std::regex prompt_words(R"(^  say "\$1" '([^']+)' '([^']+)'$)");
+  std::vector<std::string> prompts;
+  for (const std::string& line : lines_of(linux_launcher)) {
+    std::smatch match;
+    if (std::regex_match(line, match, prompt_words)) prompts = {match[1], match[2]};
+  }
+  ASSERT_EQ(prompts.size(), 2u) << linux_launcher << " words its prompt otherwise";
+  const std::vector<std::string> beginnings = {"請按任意鍵繼續", "Press any key"};
+  for (const std::string& path :
+       {readme_md, chinese_readme, launcher_man_page, chinese_man_pages + "/run-sortdemo.1"}) {
+    const std::vector<std::string> lines = lines_of(path);
+    int shown = 0;
+    for (std::size_t number = 0; number < lines.size(); ++number) {
+      const std::string line = std::regex_replace(lines[number], std::regex(R"(\\ )"), " ");
+      for (std::size_t language = 0; language < 2; ++language) {
+        if (line.find(beginnings[language]) == std::string::npos) continue;
+        ++shown;
+        EXPECT_NE(line.find(prompts[language]), std::string::npos)
+            << path << ":" << number + 1 << " does not show the prompt " << prompts[language]
+            << " of " << linux_launcher;
+      }
+    }
+    EXPECT_GE(shown, 2) << path << " does not show the launcher's prompts";
   }
 }
 
