@@ -7,7 +7,8 @@
 # runs as it is. Whatever stops it first says why on one line and waits for a key too, so that a
 # window opened from the menu never closes before it is read. It takes no arguments (any are
 # ignored, as sortdemo ignores its own), and nothing it reads (the locale's names, what luit
-# writes) goes into a command or a path: sortdemo and PAUSE are the ones installed with it.
+# writes) goes into a command or a path: sortdemo and PAUSE are the ones in its own folder's
+# tree, and luit, locale and iconv are found on PATH as any command is.
 set -u
 set -f  # no word it splits is a pattern
 
