@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "numbers.hpp"
 #include "sort_ascending.hpp"
 
 namespace {
@@ -366,6 +367,28 @@ TEST(Documents, StateTheFactsReadersActOn) {
       EXPECT_TRUE(std::regex_match(line, says)) << line;
     }
     EXPECT_GT(picked, 0) << "no line says it";
+  }
+}
+
+// Every place that says how many numbers sortdemo-passes takes says what numbers.hpp does.
+TEST(Documents, SayHowManyNumbersSortdemoPassesTakes) {
+  static const std::regex count(
+      R"(\b([0-9]+) (?:to|到) ([0-9]+) ?(?:integers|numbers|個整數|個數))");
+  const std::string takes = std::to_string(fewest_numbers) + " to " + std::to_string(most_numbers);
+  for (const std::string& path : {readme_md, windows_readme, passes_man_page}) {
+    SCOPED_TRACE(path);
+    const std::vector<std::string> lines = lines_of(path);
+    int said = 0;
+    for (std::size_t number = 0; number < lines.size(); ++number) {
+      const std::string& line = lines[number];
+      for (std::sregex_iterator match(line.begin(), line.end(), count), end; match != end;
+           ++match) {
+        ++said;
+        EXPECT_EQ((*match)[1].str() + " to " + (*match)[2].str(), takes)
+            << path << ":" << number + 1 << ": " << line;
+      }
+    }
+    EXPECT_GT(said, 0) << "never says how many numbers sortdemo-passes takes";
   }
 }
 
