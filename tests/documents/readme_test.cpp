@@ -38,6 +38,7 @@ const std::string windows_words = SOURCE_DIR "/tests/fixtures/windows-words.txt"
 const std::string headings_fixture = SOURCE_DIR "/tests/fixtures/headings.big5";
 const std::string launcher = SOURCE_DIR "/src/run-sortdemo.cmd";
 const std::string launcher_fixture = SOURCE_DIR "/tests/fixtures/launcher-not-found.big5";
+const std::string cannot_start_fixture = SOURCE_DIR "/tests/fixtures/launcher-cannot-start.big5";
 const std::string licence = SOURCE_DIR "/LICENSE";
 
 std::vector<std::string> lines_of(const std::string& path) {
@@ -560,6 +561,30 @@ TEST(WindowsLauncher, SaysWhatToDoWhenTheProgramIsMissing) {
   EXPECT_NE(words[0].find("\xA7\xE4\xA4\xA3\xA8\xEC"), std::string::npos)  // 找不到, not found
       << launcher_fixture << ":1 does not say the program was not found";
   EXPECT_LE(words[1].size(), 79u) << launcher_fixture << ":2 wraps on an 80-column console";
+}
+
+// Where Windows will not start sortdemo.exe, the launcher says so, with what Windows answered, in
+// the words the fixture keeps: Chinese, then English, each line within 79 columns (in Big5 a
+// character's two bytes are two columns) with the longest answer, 4 digits.
+TEST(WindowsLauncher, SaysWhatToDoWhenTheProgramCannotStart) {
+  const std::vector<std::string> words = lines_of(cannot_start_fixture);
+  std::vector<std::string> said;
+  bool after_label = false;
+  for (const std::string& line : lines_of(launcher)) {
+    if (line == ":cannot_start") after_label = true;
+    if (after_label && line.rfind("echo ", 0) == 0) said.push_back(line.substr(5));
+  }
+  EXPECT_EQ(said, words) << launcher << " does not say the lines of " << cannot_start_fixture;
+  ASSERT_FALSE(words.empty()) << cannot_start_fixture;
+  EXPECT_NE(words[0].find("%status%"), std::string::npos)
+      << cannot_start_fixture << ":1 does not say what Windows answered";
+  for (std::size_t number = 0; number < words.size(); ++number) {
+    std::string shown = words[number];
+    const std::size_t status = shown.find("%status%");
+    if (status != std::string::npos) shown.replace(status, 8, "4551");
+    EXPECT_LE(shown.size(), 79u) << cannot_start_fixture << ":" << number + 1
+                                 << " wraps on an 80-column console";
+  }
 }
 
 // Each man page's synopsis and exit statuses are its program's: sortdemo takes nothing and ends
