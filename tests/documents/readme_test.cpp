@@ -354,6 +354,10 @@ TEST(Documents, StateTheFactsReadersActOn) {
       {debian_copyright, "the licence each paragraph names", "^License:", "License: Expat"},
       {debian_copyright, "the copyright format", "^Format:",
        "Format: https://www\\.debian\\.org/doc/packaging-manuals/copyright-format/1\\.0/"},
+      // What each program does, on Explorer's Details tab: sortdemo draws ten numbers, and
+      // sortdemo-passes sorts the 2 to 30 it is given.
+      {SOURCE_DIR "/src/sortdemo.rc", "how many numbers each program sorts", "#define DESCRIPTION_",
+       R"(.*(ten random numbers|十個亂數|over 2 to 30 integers|排好您輸入的 2 到 30 個整數).*)"},
       {debian_changelog, "the release this version is for", R"(^sortdemo \()",
        R"(sortdemo \()" PROJECT_VERSION R"(\) unstable; urgency=medium)"},
   };
