@@ -91,10 +91,9 @@ inline char32_t next_character(Bytes& bytes, Encoding encoding) {
     if (other == EOF) return stray_byte + code;
     const auto second = static_cast<char32_t>(other);
     const char32_t unit = encoding == Encoding::utf16le ? code | second << 8 : code << 8 | second;
-    if (unit < 0xD800 || unit > 0xDBFF) return unit;
-    const char32_t low = next_character(bytes, encoding);  // the pair's second half
-    return low >= 0xDC00 && low <= 0xDFFF ? 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00)
-                                          : stray_byte;
+    // A character past U+FFFF (two units, a surrogate pair) is neither a digit nor a separator:
+    // each unit is read as a unit that is no character.
+    return unit >= 0xD800 && unit <= 0xDFFF ? stray_byte : unit;
   }
   if (lead < 0x80) return code;
   if (encoding == Encoding::big5) {

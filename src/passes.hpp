@@ -211,7 +211,8 @@ inline Layout layout_of(const int* values, std::size_t count, const Words& words
   add_counted(label, words.pass, count - 1);  // the widest label of a pass is the last one's
   std::size_t widest = label.column();
   for (const char* word : {words.as_given, words.total}) {
-    if (columns_of(word, words.encoding) > widest) widest = columns_of(word, words.encoding);
+    const std::size_t columns = columns_of(word, words.encoding);
+    if (columns > widest) widest = columns;
   }
   layout.label_width = widest + 2;
   for (std::size_t i = 0; i < count; ++i) {

@@ -117,8 +117,7 @@ inline constexpr Words english_words{
 // 次; a step: 比較第 1、2 個：25 #1 < 39 #2，不交換 (or 交換). The refusals: 「ten」不是整數, N
 // 不在 -2147483648 到 2147483647 之間, 輸入了 N 個數 (標準輸入裡有 N 個數)，太少了 (太多了)；
 // 只能排 2 到 30 個, 沒有輸入數字, 沒有 --bogus 這個選項；, then 請輸入 2 到 30 個整數，例如：
-// and the example, or 輸入 sortdemo-passes /? 可看用法. The help is
-// tests/fixtures/passes-help.big5's.
+// and the example, or 輸入 sortdemo-passes /? 可看用法. The help begins 用法：sortdemo-passes.
 inline constexpr Words big5_words{
     Encoding::big5,
     "\xAD\xEC\xBC\xC6\xA6\x43",

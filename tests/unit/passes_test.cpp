@@ -269,7 +269,8 @@ TEST(ReadNumbers, CountsTheNumbersOfALineOfAnyLength) {
 }
 
 // What a refusal quotes of a word read in one encoding, written in the words' encoding: whole
-// characters only, each of them in the bytes of the encoding written, "?" for one it has none.
+// characters only, each of them in the bytes of the encoding written, "?" for one it has none
+// (here a character past U+FFFF, read from UTF-16 as two units).
 TEST(AddQuoted, WritesTheWordsCharactersWholeInTheWordsEncoding) {
   struct Case {
     std::string name;
@@ -288,7 +289,7 @@ TEST(AddQuoted, WritesTheWordsCharactersWholeInTheWordsEncoding) {
       {"a long UTF-8 word", repeated("\xE4\xB8\x80", 15), Encoding::utf8, Encoding::utf8,
        "[" + repeated("\xE4\xB8\x80", 10) + "...]"},
       {"UTF-16 as UTF-8", utf16(u"\u4E00\uFF11x\U0001F600", true), Encoding::utf8, Encoding::utf8,
-       "[\xE4\xB8\x80\xEF\xBC\x91x\xF0\x9F\x98\x80]"},
+       "[\xE4\xB8\x80\xEF\xBC\x91x??]"},
       {"UTF-8 as Big5", "\xEF\xBB\xBF\xEF\xBC\x91\xE4\xB8\x80x", Encoding::big5, Encoding::big5,
        "[\xA2\xB0?x]"},
   };
@@ -358,7 +359,7 @@ std::size_t columns_shown(const std::string& line, Encoding encoding) {
       continue;
     }
     const std::size_t size = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    char32_t code = size == 1 ? lead : lead & (0x7F >> size);
+    auto code = static_cast<char32_t>(size == 1 ? lead : lead & (0x7F >> size));
     for (std::size_t i = 1; i < size && at + i < line.size(); ++i) {
       code = code << 6 | (static_cast<unsigned char>(line[at + i]) & 0x3F);
     }
