@@ -591,6 +591,36 @@ TEST(WindowsLauncher, SaysWhatToDoWhenTheProgramCannotStart) {
   }
 }
 
+// What sortdemo-passes prints, as its fixtures hold it (the run tests hold the program to them):
+// no line wider than 79 columns, in Big5 (two bytes, two columns) and in UTF-8 (a CJK or
+// full-width character two columns), the commands that the refusals' fixture gives aside.
+TEST(PassesFixtures, KeepEveryLineWithin80Columns) {
+  const std::string fixtures = SOURCE_DIR "/tests/fixtures/";
+  for (const std::string name :
+       {"passes-help.big5", "passes-steps.big5", "passes-refusals.big5", "passes-help.txt"}) {
+    const std::vector<std::string> lines = lines_of(fixtures + name);
+    EXPECT_FALSE(lines.empty()) << fixtures << name;
+    for (std::size_t number = 0; number < lines.size(); ++number) {
+      const std::string& line = lines[number];
+      if (line.rfind("> ", 0) == 0 || line.rfind("#", 0) == 0) continue;
+      std::size_t columns = line.size();
+      if (name.find(".txt") != std::string::npos) {
+        columns = 0;
+        for (std::size_t at = 0; at < line.size(); ++at) {
+          const auto byte = static_cast<unsigned char>(line[at]);
+          if ((byte & 0xC0) == 0x80) continue;
+          // Three bytes from E2 BA 80 (U+2E80) on are CJK or full-width here: two columns.
+          columns += byte >= 0xE3 || (byte == 0xE2 && at + 1 < line.size() &&
+                                      static_cast<unsigned char>(line[at + 1]) >= 0xBA)
+                         ? 2u
+                         : 1u;
+        }
+      }
+      EXPECT_LE(columns, 79u) << fixtures << name << ":" << number + 1 << ": " << line;
+    }
+  }
+}
+
 // Each man page's synopsis and exit statuses are its program's: sortdemo takes nothing and ends
 // with 0 or 1; sortdemo-passes takes numbers or reads them, and refuses others with 2.
 TEST(ManPage, ShowsTheProgramsUsageAndStatuses) {
