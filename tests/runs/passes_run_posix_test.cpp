@@ -66,6 +66,16 @@ TEST_F(PassesRun, RefusesWhatItCannotSortWithStatusTwoAndSaysWhatToDo) {
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "sortdemo-passes: " + c.says + "\n");
+    // Each line within 79 columns: a character of three UTF-8 bytes here (ｐ) takes two.
+    std::istringstream lines(run.err);
+    for (std::string line; std::getline(lines, line);) {
+      std::size_t columns = 0;
+      for (const char byte : line) {
+        const auto value = static_cast<unsigned char>(byte);
+        if ((value & 0xC0) != 0x80) columns += value >= 0xE0 ? 2 : 1;
+      }
+      EXPECT_LE(columns, 79u) << line;
+    }
   }
 }
 
