@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "numbers.hpp"
 #include "sort_ascending.hpp"
 
 namespace {
@@ -43,6 +44,7 @@ const std::string windows_words = SOURCE_DIR "/tests/fixtures/windows-words.txt"
 const std::string headings_fixture = SOURCE_DIR "/tests/fixtures/headings.big5";
 const std::string launcher = SOURCE_DIR "/src/run-sortdemo.cmd";
 const std::string launcher_fixture = SOURCE_DIR "/tests/fixtures/launcher-not-found.big5";
+const std::string cannot_start_fixture = SOURCE_DIR "/tests/fixtures/launcher-cannot-start.big5";
 const std::string licence = SOURCE_DIR "/LICENSE";
 
 std::vector<std::string> lines_of(const std::string& path) {
@@ -360,6 +362,10 @@ TEST(Documents, StateTheFactsReadersActOn) {
       {debian_copyright, "the licence each paragraph names", "^License:", "License: Expat"},
       {debian_copyright, "the copyright format", "^Format:",
        "Format: https://www\\.debian\\.org/doc/packaging-manuals/copyright-format/1\\.0/"},
+      // What each program does, on Explorer's Details tab: sortdemo draws ten numbers, and
+      // sortdemo-passes sorts the 2 to 30 it is given.
+      {SOURCE_DIR "/src/sortdemo.rc", "how many numbers each program sorts", "#define DESCRIPTION_",
+       R"(.*(ten random numbers|十個亂數|over 2 to 30 integers|排好您輸入的 2 到 30 個整數).*)"},
       {debian_changelog, "the release this version is for", R"(^sortdemo \()",
        R"(sortdemo \()" PROJECT_VERSION R"(\) unstable; urgency=medium)"},
   };
@@ -374,6 +380,28 @@ TEST(Documents, StateTheFactsReadersActOn) {
       EXPECT_TRUE(std::regex_match(line, says)) << line;
     }
     EXPECT_GT(picked, 0) << "no line says it";
+  }
+}
+
+// Every place that says how many numbers sortdemo-passes takes says what numbers.hpp does.
+TEST(Documents, SayHowManyNumbersSortdemoPassesTakes) {
+  static const std::regex count(
+      R"(\b([0-9]+) (?:to|到) ([0-9]+) ?(?:integers|numbers|個整數|個數))");
+  const std::string takes = std::to_string(fewest_numbers) + " to " + std::to_string(most_numbers);
+  for (const std::string& path : {readme_md, windows_readme, passes_man_page}) {
+    SCOPED_TRACE(path);
+    const std::vector<std::string> lines = lines_of(path);
+    int said = 0;
+    for (std::size_t number = 0; number < lines.size(); ++number) {
+      const std::string& line = lines[number];
+      for (std::sregex_iterator match(line.begin(), line.end(), count), end; match != end;
+           ++match) {
+        ++said;
+        EXPECT_EQ((*match)[1].str() + " to " + (*match)[2].str(), takes)
+            << path << ":" << number + 1 << ": " << line;
+      }
+    }
+    EXPECT_GT(said, 0) << "never says how many numbers sortdemo-passes takes";
   }
 }
 
@@ -545,6 +573,60 @@ TEST(WindowsLauncher, SaysWhatToDoWhenTheProgramIsMissing) {
   EXPECT_NE(words[0].find("\xA7\xE4\xA4\xA3\xA8\xEC"), std::string::npos)  // 找不到, not found
       << launcher_fixture << ":1 does not say the program was not found";
   EXPECT_LE(words[1].size(), 79u) << launcher_fixture << ":2 wraps on an 80-column console";
+}
+
+// Where Windows will not start sortdemo.exe, the launcher says so, with what Windows answered, in
+// the words the fixture keeps: Chinese, then English, each line within 79 columns (in Big5 a
+// character's two bytes are two columns) with the longest answer, 4 digits.
+TEST(WindowsLauncher, SaysWhatToDoWhenTheProgramCannotStart) {
+  const std::vector<std::string> words = lines_of(cannot_start_fixture);
+  std::vector<std::string> said;
+  bool after_label = false;
+  for (const std::string& line : lines_of(launcher)) {
+    if (line == ":cannot_start") after_label = true;
+    if (after_label && line.rfind("echo ", 0) == 0) said.push_back(line.substr(5));
+  }
+  EXPECT_EQ(said, words) << launcher << " does not say the lines of " << cannot_start_fixture;
+  ASSERT_FALSE(words.empty()) << cannot_start_fixture;
+  EXPECT_NE(words[0].find("%status%"), std::string::npos)
+      << cannot_start_fixture << ":1 does not say what Windows answered";
+  for (std::size_t number = 0; number < words.size(); ++number) {
+    std::string shown = words[number];
+    const std::size_t status = shown.find("%status%");
+    if (status != std::string::npos) shown.replace(status, 8, "4551");
+    EXPECT_LE(shown.size(), 79u) << cannot_start_fixture << ":" << number + 1
+                                 << " wraps on an 80-column console";
+  }
+}
+
+// What sortdemo-passes prints, as its fixtures hold it (the run tests hold the program to them):
+// no line wider than 79 columns, in Big5 (two bytes, two columns) and in UTF-8 (a CJK or
+// full-width character two columns), the commands that the refusals' fixture gives aside.
+TEST(PassesFixtures, KeepEveryLineWithin80Columns) {
+  const std::string fixtures = SOURCE_DIR "/tests/fixtures/";
+  for (const std::string name :
+       {"passes-help.big5", "passes-steps.big5", "passes-refusals.big5", "passes-help.txt"}) {
+    const std::vector<std::string> lines = lines_of(fixtures + name);
+    EXPECT_FALSE(lines.empty()) << fixtures << name;
+    for (std::size_t number = 0; number < lines.size(); ++number) {
+      const std::string& line = lines[number];
+      if (line.rfind("> ", 0) == 0 || line.rfind("#", 0) == 0) continue;
+      std::size_t columns = line.size();
+      if (name.find(".txt") != std::string::npos) {
+        columns = 0;
+        for (std::size_t at = 0; at < line.size(); ++at) {
+          const auto byte = static_cast<unsigned char>(line[at]);
+          if ((byte & 0xC0) == 0x80) continue;
+          // Three bytes from E2 BA 80 (U+2E80) on are CJK or full-width here: two columns.
+          columns += byte >= 0xE3 || (byte == 0xE2 && at + 1 < line.size() &&
+                                      static_cast<unsigned char>(line[at + 1]) >= 0xBA)
+                         ? 2u
+                         : 1u;
+        }
+      }
+      EXPECT_LE(columns, 79u) << fixtures << name << ":" << number + 1 << ": " << line;
+    }
+  }
 }
 
 // Each man page's synopsis and exit statuses are its program's: sortdemo takes nothing and ends
