@@ -397,25 +397,29 @@ std::vector<std::string> quoted(const std::string& text, const std::string& open
 
 // A teacher looks for the windows, tabs and buttons README.txt names by the words Windows shows:
 // each of the fixture's words is quoted in its language's part, and every word quoted there that
-// is not the program's own is one of them. Quotes may wrap: Chinese lines join with nothing
-// between them, English ones with a space.
+// is not the program's own is one of them, in either language (what an English Windows shows,
+// quoted in the Chinese, say). A word with no Chinese side is the English part's alone. Quotes
+// may wrap: Chinese lines join with nothing between them, English ones with a space. Samples and
+// commands, indented by four, are left out.
 void expect_names_windows_own_words(const std::string& readme, const std::string& words) {
   std::vector<std::string> chinese_words;
   std::vector<std::string> english_words;
   for (const std::string& line : lines_of(words)) {
     const std::size_t tab = line.find('\t');
     if (line.empty() || line[0] == '#' || tab == std::string::npos) continue;
-    chinese_words.push_back(line.substr(0, tab));
+    if (tab > 0) chinese_words.push_back(line.substr(0, tab));
     english_words.push_back(line.substr(tab + 1));
   }
   ASSERT_FALSE(chinese_words.empty()) << "no words in " << words;
+  std::vector<std::string> either = chinese_words;
+  either.insert(either.end(), english_words.begin(), english_words.end());
   std::string chinese_part;
   std::string english_part;
   bool in_english = false;
   for (const std::string& line : lines_of(readme)) {
     if (line == "English") in_english = true;
     const std::size_t text = line.find_first_not_of(' ');
-    if (text == std::string::npos) continue;
+    if (text == std::string::npos || text >= 4) continue;  // a sample's quotes are cmd's
     if (in_english) {
       english_part += " " + line.substr(text);
     } else {
@@ -443,10 +447,9 @@ void expect_names_windows_own_words(const std::string& readme, const std::string
     SCOPED_TRACE(readme + ", the " + part.name + " part, against " + words);
     const std::vector<std::string> found = quoted(part.text, part.open, part.close);
     for (const std::string& word : found) {
-      const bool known =
-          std::find(part.words.begin(), part.words.end(), word) != part.words.end() ||
-          std::find(part.the_programs_own.begin(), part.the_programs_own.end(), word) !=
-              part.the_programs_own.end();
+      const bool known = std::find(either.begin(), either.end(), word) != either.end() ||
+                         std::find(part.the_programs_own.begin(), part.the_programs_own.end(),
+                                   word) != part.the_programs_own.end();
       EXPECT_TRUE(known) << part.open << word << part.close << " is no word of Windows' listed";
     }
     for (const std::string& word : part.words) {
@@ -467,9 +470,12 @@ TEST(WindowsReadme, WordsCheckRefusesAReadmeThatNoLongerNamesAWord) {
   ASSERT_NE(mkdtemp(folder.data()), nullptr) << folder;
   const std::string words = folder + "/windows-words.txt";
   const std::string readme = folder + "/README.txt";
-  std::ofstream(words) << "# A tab, then English.\n內容\tProperties\n解除封鎖\tUnblock\n";
-  const std::string english = "English\n  In \"Properties\", click \"Unblock\".\n";
-  const std::string chinese = "在「內容」中，按「解除封鎖」。\n";
+  std::ofstream(words) << "# A tab, then English.\n內容\tProperties\n解除封鎖\tUnblock\n"
+                          "\tSmart App Control\n";
+  const std::string english =
+      "English\n  In \"Properties\", click \"Unblock\".\n  Not \"Smart App Control\".\n";
+  // What an English Windows shows may be quoted in the Chinese too.
+  const std::string chinese = "在「內容」中，按「解除封鎖」（英文是「Unblock」）。\n";
   struct Case {
     std::string planted;
     std::string text;
@@ -479,8 +485,15 @@ TEST(WindowsReadme, WordsCheckRefusesAReadmeThatNoLongerNamesAWord) {
            {"nothing", chinese + english, ""},
            {"a Chinese word unquoted", "在「內容」中，按解除封鎖。\n" + english,
             "「解除封鎖」 is never named"},
-           {"an English word left out", chinese + "English\n  In \"Properties\", click OK.\n",
-            "\"Unblock\" is never named"}}) {
+           {"an English word left out",
+            chinese + "English\n  In \"Properties\", click OK.\n  Not \"Smart App Control\".\n",
+            "\"Unblock\" is never named"},
+           {"a word of the English alone left out",
+            chinese + "English\n  In \"Properties\", click \"Unblock\".\n",
+            "\"Smart App Control\" is never named"},
+           {"a word quoted that Windows does not show",
+            "在「內容」中，按「解除封鎖」或「解除鎖定」。\n" + english,
+            "「解除鎖定」 is no word of Windows' listed"}}) {
     SCOPED_TRACE("planted: " + planted.planted);
     std::ofstream(readme) << planted.text;
     ::testing::TestPartResultArray failures;
