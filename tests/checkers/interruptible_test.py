@@ -88,7 +88,8 @@ class Stop(unittest.TestCase):
                 os.killpg(process.pid, signal.SIGKILL)
                 self.fail(f"still running {LIMIT} s after it was stopped")
             time.sleep(0.5)  # for anything that would write on after it
-            return process.returncode, stderr, sorted(os.listdir(tmp)), sorted(set(os.listdir(marks)) - {"again"})
+            marked = sorted(set(os.listdir(marks)) - {"again"})
+            return process.returncode, stderr, sorted(os.listdir(tmp)), marked
 
     def test_each_moment(self):
         for case, script in SCRIPTS.items():
