@@ -177,25 +177,13 @@ machine_lock = None  # its descriptor, once this run holds it
 
 
 def take_machine_lock():
-    """Holds the machine stages' lock from here to the end of the run: the one test.sh hands down
-    (a descriptor of that file, which it locked), or else one of this run's own, once another
-    run's stages have ended."""
+    """Holds the machine stages' lock from here to the end of the run, once another run's stages
+    have ended; unless test.sh, which holds it through its machine stages, runs this one there."""
     global machine_lock
-    if machine_lock is not None:
+    if machine_lock is not None or os.environ.get("SORTDEMO_MACHINE_STAGES_LOCKED"):
         return
-    path = os.path.realpath(MACHINE_LOCK)
-    for fd in map(int, os.listdir("/proc/self/fd")):
-        try:
-            if os.readlink(f"/proc/self/fd/{fd}") != path:
-                continue
-            # test.sh's, locked already: locked again through the same descriptor, it holds.
-            fcntl.flock(fd, fcntl.LOCK_EX | fcntl.LOCK_NB)
-        except OSError:
-            continue
-        machine_lock = fd
-        return
-    os.makedirs(path, exist_ok=True)
-    machine_lock = os.open(path, os.O_RDONLY)
+    os.makedirs(MACHINE_LOCK, exist_ok=True)
+    machine_lock = os.open(MACHINE_LOCK, os.O_RDONLY)
     try:
         fcntl.flock(machine_lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
     except BlockingIOError:

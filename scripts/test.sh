@@ -71,6 +71,8 @@ if ! flock --nonblock "$machine_lock"; then
   echo "test.sh: waiting for another run's machine stages to end"
   flock "$machine_lock"
 fi
+# The runner, which takes the lock where it runs alone, runs here under this one.
+export SORTDEMO_MACHINE_STAGES_LOCKED=yes
 privileged=yes
 if [ "$(id -u)" -ne 0 ] && ! sudo -n true 2>/dev/null; then
   # Where sudo asks for a password, it can here.

@@ -109,12 +109,13 @@ def while_another_run_holds_the_lock(argv, env, lock):
     return process.returncode, said
 
 
-def handed_the_lock(argv, env, lock):
-    """The runner started as test.sh starts it: with a descriptor of the lock, locked."""
+def under_test_sh(argv, env, lock):
+    """The runner started as test.sh's machine stages start it: under their lock, which test.sh
+    holds, saying so."""
     fd = locked(lock)
     try:
         run = subprocess.run(argv, stdin=subprocess.DEVNULL, capture_output=True, text=True,
-                             timeout=60, env=env, pass_fds=[fd])
+                             timeout=60, env=dict(env, SORTDEMO_MACHINE_STAGES_LOCKED="yes"))
     finally:
         os.close(fd)
     return run.returncode, run.stdout + run.stderr
@@ -189,7 +190,7 @@ class DocumentsRunner(unittest.TestCase):
 
 
     # A normal user whom sudo lets install runs them; their commands see the machine stages'
-    # lock held, whether the runner took it, after another run's stages, or test.sh handed it.
+    # lock held, whether the runner took it, after another run's stages, or test.sh holds it.
     def test_runs_the_machine_blocks_under_the_machine_stages_lock(self):
         # The block fails where it can take the lock itself.
         readme = SOUND + ("\n```sh machine\n! flock --nonblock \"$SORTDEMO_MACHINE_LOCK\" true\n"
@@ -197,7 +198,7 @@ class DocumentsRunner(unittest.TestCase):
         for what, given in (("as root", {}), ("as a user with sudo", dict(normal_user=True)),
                             ("while another run holds the lock",
                              dict(start=while_another_run_holds_the_lock)),
-                            ("handed the lock by test.sh", dict(start=handed_the_lock))):
+                            ("under test.sh's machine stages", dict(start=under_test_sh))):
             with self.subTest(what):
                 status, said = run_on({"README.md": readme}, **given)
                 self.assertEqual(status, 0, said)
