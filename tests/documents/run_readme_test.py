@@ -75,6 +75,8 @@ def run_on(documents, installed=False, ci="", files=(), sudo=SUDO, normal_user=F
         env = dict(os.environ, CI=ci, DPKG_ADMINDIR=os.path.join(project, "dpkg"),
                    PATH=os.path.join(project, "stand-ins") + os.pathsep + os.environ["PATH"],
                    SORTDEMO_MACHINE_LOCK=lock)
+        # Run by test.sh's machine stages, this test is told their lock is held: its runs are not.
+        env.pop("SORTDEMO_MACHINE_STAGES_LOCKED", None)
         os.mkdir(lock)
         return start([*(AS_NORMAL_USER if normal_user else []), sys.executable, RUNNER, project],
                      env, lock)
