@@ -25,10 +25,11 @@ if exist "%~dp0sortdemo.exe" (
 )
 set "status=%errorlevel%"
 rem sortdemo ends with 0 or 1. These are what cmd gives when Windows would not start it at all:
-rem 9009 (Wine's cmd, for any such program), 5 (access denied), 193 and 216 (no program for this
-rem Windows: a damaged file), 225 (an antivirus), 1260 (a group policy), 4551 (Smart App Control
-rem or another application control policy). A double-clicked window must not just close then.
-for %%s in (5 193 216 225 1260 4551 9009) do if "%status%"=="%%s" goto cannot_start
+rem 5 (access denied), 193 and 216 (no program for this Windows: a damaged file), 225 (an
+rem antivirus), 1260 (a group policy), 4551 (Smart App Control or another application control
+rem policy), and for any such program Wine 8's cmd 9009, Wine 10's 6. A double-clicked window
+rem must not just close then.
+for %%s in (5 6 193 216 225 1260 4551 9009) do if "%status%"=="%%s" goto cannot_start
 call :restore
 exit /b %status%
 

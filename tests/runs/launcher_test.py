@@ -290,10 +290,11 @@ class Launcher(unittest.TestCase):
             said = f.read().replace(b"%status%", str(status).encode()).split(b"\n")[:-1]
         lines = out.split(b"\r\n")
         english = said[4:]
-        self.assertTrue(len(lines) == len(said) + 1 and b"9009" in lines[0] and
+        self.assertTrue(len(lines) == len(said) + 1 and str(status).encode() in lines[0] and
                         lines[4:-1] == english and lines[-1] == self.suite.prompt,
                         f"wrote {out!r}, not what to do in Chinese and in English, then the prompt")
-        self.assertEqual(status, 9009, "did not pass on what cmd answered")
+        # What Wine's cmd answers for a file it cannot start: 9009 in Wine 8, 6 in Wine 10.
+        self.assertIn(status, (9009, 6), "did not pass on what cmd answered")
         self.assertEqual(code_page, 437, "left the console on another code page")
 
 
