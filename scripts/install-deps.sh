@@ -7,15 +7,18 @@ set -euo pipefail
 packages=()
 for job in "$@"; do
   case "$job" in
-    build) packages+=(cmake ninja-build g++) ;;
+    # python3-polib reads the catalogs of po/ into the programs' table of words, for every build.
+    build) packages+=(cmake ninja-build g++ python3 python3-polib) ;;
     test)
-      packages+=(cmake ninja-build g++ libgtest-dev clang-format shellcheck pyflakes3 git python3
-        python3-debian sudo lintian man-db tzdata) ;;
+      # gettext's msgfmt and i18nspector check the catalogs; locales has zh_TW, which the tests
+      # make into locales of their own with localedef.
+      packages+=(cmake ninja-build g++ gettext python3 python3-polib libgtest-dev clang-format
+        shellcheck pyflakes3 git python3-debian sudo lintian man-db tzdata i18nspector locales) ;;
     windows)
       # The x86-64 compiler builds an image of another machine for the image check's own test.
       packages+=(cmake ninja-build g++-mingw-w64-i686 g++-mingw-w64-x86-64-posix googletest wine
-        wine32:i386 util-linux zip unzip python3 python3-debian python3-pefile) ;;
-    bench) packages+=(cmake ninja-build g++ gcc libbenchmark-dev valgrind python3) ;;
+        wine32:i386 util-linux zip unzip python3 python3-polib python3-debian python3-pefile) ;;
+    bench) packages+=(cmake ninja-build g++ gcc libbenchmark-dev valgrind python3 python3-polib) ;;
     newcomer) packages+=(mmdebstrap util-linux mount git) ;;
     *)
       echo "install-deps.sh: unknown job '$job' (build, test, windows, bench, newcomer)" >&2

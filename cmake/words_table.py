@@ -1,0 +1,186 @@
+#!/usr/bin/python3
+"""Makes sortdemo-passes' table of words, a C++ header, from the catalogs in po/.
+
+    words_table.py OUTPUT TEMPLATE CATALOG... [--big5 LANGUAGE...]
+
+The template (a .pot) gives the messages, each named by its context, with their English; each
+catalog (a .po) a language, named by its Language field. Every language is written in UTF-8,
+and those named after --big5 in Big5 too, for a Windows console on code page 950 and a zh_TW.BIG5
+terminal. The table is read at build time because the programs are static: glibc's gettext
+would look for its catalogs in the file system at run time, and convert them to the terminal's
+encoding with iconv modules that a static program cannot load, and the Windows program has no
+gettext at all.
+
+A message is one of three kinds, by what its English holds: words alone; a phrase around one
+count (%d), in a form for one and a form for more, which share the words before the count; or
+words around one phrase the program puts in (%s). A catalog's message must hold what the
+template's does. One that is missing, untranslated or fuzzy is written in English, as gettext
+would, and named in the table, which the unit tests hold to be complete.
+"""
+
+import argparse
+import gettext
+import re
+import sys
+
+import polib
+
+PLACEHOLDER = re.compile(r"%[ds]")
+
+
+def fail(where, message):
+    sys.exit(f"{where}: {message}")
+
+
+def kind_of(text):
+    found = PLACEHOLDER.findall(text)
+    if len(found) > 1:
+        return None
+    return found[0][1] if found else ""
+
+
+def split_at(text, kind, where):
+    if kind_of(text) != kind:
+        fail(where, f"{text!r} must hold {'%' + kind if kind else 'no %d or %s'}, as its English")
+    return tuple(text.split("%" + kind, 1)) if kind else (text,)
+
+
+def counted(one, many, where):
+    before, one_after = split_at(one, "d", where)
+    many_before, many_after = split_at(many, "d", where)
+    if before != many_before:
+        fail(where, "the words before a count must be the same for one and for more")
+    return (before, one_after, many_after)
+
+
+def english_of(entry, where):
+    kind = kind_of(entry.msgid)
+    if kind is None:
+        fail(where, "a message holds one %d or one %s at most")
+    if kind == "d":
+        return counted(entry.msgid, entry.msgid_plural or entry.msgid, where)
+    return split_at(entry.msgid, kind, where)
+
+
+def translated_of(entry, english, plural_of, where):
+    kind = kind_of(entry.msgid)
+    if kind == "d":
+        forms = entry.msgstr_plural or {0: entry.msgstr}
+        return counted(forms.get(plural_of(1), ""), forms.get(plural_of(2), ""), where)
+    return split_at(entry.msgstr, kind, where)
+
+
+def read_catalog(path, template):
+    catalog = polib.pofile(path)
+    language = catalog.metadata.get("Language", "")
+    if not re.fullmatch(r"[a-z]{2,3}(_[A-Z]{2})?(@[a-z]+)?", language):
+        fail(path, f"its Language field {language!r} is no locale's language")
+    plural_of = gettext.c2py(
+        re.search(r"plural=([^;]*)", catalog.metadata.get("Plural-Forms", "plural=0")).group(1))
+    by_name = {entry.msgctxt: entry for entry in catalog if not entry.obsolete}
+    words, missing = [], []
+    for name, english in template:
+        entry = by_name.pop(name, None)
+        where = f"{path}:{entry.linenum}" if entry else path
+        if entry is None or not entry.translated() or "fuzzy" in entry.flags:
+            words.append(english)
+            missing.append(name)
+        else:
+            words.append(translated_of(entry, english, plural_of, where))
+    return language, words, missing, sorted(by_name)
+
+
+def c_string(text, encoding):
+    pieces, literal = [], ""
+    for byte in text.encode(encoding):
+        character = chr(byte)
+        if character in '"\\' or not 0x20 <= byte < 0x7F:
+            literal += {"\n": "\\n", '"': '\\"', "\\": "\\\\"}.get(character, f"\\{byte:03o}")
+        else:
+            literal += character
+        if character == "\n":
+            pieces.append(literal)
+            literal = ""
+    if literal or not pieces:
+        pieces.append(literal)
+    return " ".join(f'"{piece}"' for piece in pieces)
+
+
+def initializer(words, encoding, where):
+    fields = [f"Encoding::{'big5' if encoding == 'big5' else 'utf8'}"]
+    for parts in words:
+        try:
+            literals = [c_string(part, encoding) for part in parts]
+        except UnicodeEncodeError as error:
+            fail(where, f"{parts!r} has no {encoding} form: {error.reason}")
+        fields.append(literals[0] if len(literals) == 1 else "{" + ", ".join(literals) + "}")
+    return "{\n    " + ",\n    ".join(fields) + ",\n}"
+
+
+def main():
+    arguments = argparse.ArgumentParser()
+    arguments.add_argument("output")
+    arguments.add_argument("template")
+    arguments.add_argument("catalogs", nargs="*")
+    arguments.add_argument("--big5", nargs="*", default=[])
+    options = arguments.parse_args()
+
+    entries = [entry for entry in polib.pofile(options.template) if not entry.obsolete]
+    template = []
+    for entry in entries:
+        where = f"{options.template}:{entry.linenum}"
+        if not re.fullmatch(r"[a-z_]+", entry.msgctxt or ""):
+            fail(where, "each message is named by a context of lower-case letters and _")
+        template.append((entry.msgctxt, english_of(entry, where)))
+    kinds = {1: "const char*", 2: "Quoting", 3: "Counted"}
+    lines = [
+        "// sortdemo-passes' words in each language of po/, made by cmake/words_table.py.",
+        "#pragma once",
+        "",
+        "// The words of one language, in the encoding they are written in.",
+        "struct Words {",
+        "  Encoding encoding;",
+    ]
+    lines += [f"  {kinds[len(parts)]} {name};" for name, parts in template]
+    lines += ["};", ""]
+    english = initializer([parts for _, parts in template], "utf-8", options.template)
+    lines.append(f"inline constexpr Words english_words{english};")
+    listed = []
+    for path in sorted(options.catalogs):
+        language, words, missing, extra = read_catalog(path, template)
+        name = re.sub(r"\W", "_", language)
+        forms = {"utf8": "utf-8"}
+        if language in options.big5:
+            forms["big5"] = "big5"
+        for form, encoding in forms.items():
+            lines.append(f"inline constexpr Words {name}_{form}_words"
+                         f"{initializer(words, encoding, path)};")
+        big5 = f"&{name}_big5_words" if "big5" in forms else "nullptr"
+        listed.append(f'{{"{language}", &{name}_utf8_words, {big5}, "{" ".join(missing)}", '
+                      f'"{" ".join(extra)}"}}')
+    lines += [
+        "",
+        "// A language's words in UTF-8 and, where it has them, in Big5; the messages its catalog",
+        "// lacks (written in English), and those it holds that the template does not.",
+        "struct Catalog {",
+        "  const char* language;",
+        "  const Words* utf8;",
+        "  const Words* big5;",
+        "  const char* missing;",
+        "  const char* unknown;",
+        "};",
+        "",
+        f"inline constexpr Catalog catalogs[] = {{{', '.join(listed)}}};",
+    ]
+    text = "\n".join(lines) + "\n"
+    try:
+        with open(options.output, encoding="ascii") as old:
+            if old.read() == text:
+                return
+    except OSError:
+        pass
+    with open(options.output, "w", encoding="ascii") as new:
+        new.write(text)
+
+
+main()
