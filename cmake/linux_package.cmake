@@ -30,6 +30,11 @@ set(CPACK_GENERATOR DEB TGZ)
 set(CPACK_STRIP_FILES ON)  # as Debian ships programs
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# A cross build's toolchain file names the Debian architecture it builds for; CPack otherwise
+# takes the build machine's.
+if(SORTDEMO_DEBIAN_ARCHITECTURE)
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${SORTDEMO_DEBIAN_ARCHITECTURE})
+endif()
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 # Read after "sortdemo is a ...", as Debian's synopses are.
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "demonstration of a bubble sort on ten random numbers")

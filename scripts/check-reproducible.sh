@@ -34,7 +34,8 @@ build() {
   local clone=$1 log=$2 umask=$3
   shift 3
   # shellcheck disable=SC2016  # expanded by the inner shell, from its arguments
-  if ! run "$@" sh -c 'umask "$1" && cd "$2" && shift 2 && for preset in deb tarball zip; do
+  if ! run "$@" sh -c 'umask "$1" && cd "$2" && shift 2 &&
+  for preset in deb tarball zip packages-arm64 packages-armhf; do
     env "$@" cmake --workflow --preset "$preset" || exit
   done' build "$umask" "$clone" >"$log" 2>&1; then
     cat "$log"
@@ -68,7 +69,8 @@ build "$second" "$work/second.log" "$other_umask" "${as_other[@]}" \
   env HOME="$other_work/home" TMPDIR="$other_work/tmp" TZ=Asia/Taipei
 
 files=(build/release/sortdemo build/release/sortdemo-passes build/windows/sortdemo.exe
-  build/windows/sortdemo-passes.exe)
+  build/windows/sortdemo-passes.exe build/arm64-release/sortdemo build/arm64-release/sortdemo-passes
+  build/armhf-release/sortdemo build/armhf-release/sortdemo-passes)
 for package in "$work/first/build/packages/"*.*; do
   files+=("build/packages/$(basename "$package")")
 done
@@ -96,7 +98,7 @@ printf '  %s\n' "${files[@]}"
 
 # A packager's epoch wins over the commit's time: 2000-01-01 00:00 UTC, which a zip can store.
 epoch=946684800
-for config in build/release/CPackConfig.cmake build/windows/CPackConfig.cmake; do
+for config in build/{release,windows,arm64-release,armhf-release}/CPackConfig.cmake; do
   if ! (cd "$work/first" && SOURCE_DATE_EPOCH=$epoch cpack --config "$config" -B "$work/epoch") \
     >"$work/epoch.log" 2>&1; then
     cat "$work/epoch.log"

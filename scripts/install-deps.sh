@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, the Debian packages (12 or 13) that the named jobs need and the machine
 # lacks.
-#   scripts/install-deps.sh [build] [test] [windows] [bench] [newcomer]
+#   scripts/install-deps.sh [build] [test] [windows] [arm] [bench] [newcomer]
 set -euo pipefail
 
 packages=()
@@ -18,10 +18,17 @@ for job in "$@"; do
       # The x86-64 compiler builds an image of another machine for the image check's own test.
       packages+=(cmake ninja-build g++-mingw-w64-i686 g++-mingw-w64-x86-64-posix googletest wine
         wine32:i386 util-linux zip unzip python3 python3-polib python3-debian python3-pefile) ;;
-    bench) packages+=(cmake ninja-build g++ gcc libbenchmark-dev valgrind python3 python3-polib) ;;
+    # Debian's cross compilers for arm64 and for ARMv6 (armel's, see cmake/armhf.cmake), and
+    # qemu-user to run what they build.
+    arm)
+      packages+=(cmake ninja-build g++-aarch64-linux-gnu g++-arm-linux-gnueabihf
+        g++-arm-linux-gnueabi googletest qemu-user-static lintian python3 python3-polib
+        python3-debian) ;;
+    bench)
+      packages+=(cmake ninja-build g++ gcc libbenchmark-dev valgrind python3 python3-polib) ;;
     newcomer) packages+=(mmdebstrap util-linux mount git) ;;
     *)
-      echo "install-deps.sh: unknown job '$job' (build, test, windows, bench, newcomer)" >&2
+      echo "install-deps.sh: unknown job '$job' (build, test, windows, arm, bench, newcomer)" >&2
       exit 2 ;;
   esac
 done

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds sortdemo and runs its whole test suite: formatting and linters, the three presets side by
-# side (Linux, sanitizers, Windows under Wine), every command the documents show, then the machine
-# stages: two builds of the last commit compared, the check that compares them tested too, and
-# the scripts stopped at marked moments.
+# Builds sortdemo and runs its whole test suite: formatting and linters, the five presets side by
+# side (Linux, sanitizers, Windows under Wine, arm64 and armhf under qemu-user), every command the
+# documents show, then the machine stages: two builds of the last commit compared, the check that
+# compares them tested too, and the scripts stopped at marked moments.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # On SIGINT, SIGTERM or SIGHUP: the stage that runs is stopped and has ended before this does.
@@ -16,7 +16,7 @@ stop_wine() {
 }
 interruptible_stop_hook=stop_wine
 
-scripts/install-deps.sh test windows
+scripts/install-deps.sh test windows arm
 
 # Every language the project writes has its checker, and any finding fails.
 git ls-files -z '*.cpp' '*.hpp' '*.c' | xargs -0 clang-format --dry-run -Werror
@@ -82,7 +82,8 @@ preset() {
 
 # The presets share nothing but the machine's cores.
 presets=0
-side_by_side "preset default" "preset sanitize" "preset windows" || presets=$?
+side_by_side "preset default" "preset sanitize" "preset windows" "preset arm64" "preset armhf" ||
+  presets=$?
 if [ -e "$guard/called" ]; then
   echo "test.sh: the presets' tests changed the machine, or tried to:" >&2
   cat "$guard/called" >&2
@@ -107,12 +108,12 @@ fi
 
 # Machine stage: the runner installs the package only where it may (else it names those blocks).
 PYTHONPATH=tests/wine run scripts/run-readme.py
-# The README's package workflows put the Linux and the Windows packages in one folder, whose
-# toolchain record then holds both builds' toolchains.
+# The README's package workflows put the Linux, the ARM and the Windows packages in one folder,
+# whose toolchain record then holds every build's toolchain.
 record=$(echo build/packages/sortdemo-*.toolchain)
 version=${record#build/packages/sortdemo-}
 /usr/bin/python3 tests/checkers/check_toolchain_record.py "$record" "${version%.toolchain}" \
-  linux windows
+  linux arm64 armhf windows
 
 # Hang checks, not timings: in the foreground of the terminal, where its Ctrl-C reaches them.
 limited=(timeout --foreground --kill-after=120 --verbose)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks the packages users download and unpacks each as a user would, for its program's tests.
-#   check_packages.sh linux|windows PACKAGE_DIR UNPACK_DIR VERSION SOURCE_DIR BUILD_DIR
+#   check_packages.sh linux|arm64|armhf|windows PACKAGE_DIR UNPACK_DIR VERSION SOURCE_DIR BUILD_DIR
+# linux is amd64's. The ARM programs run under the words in SORTDEMO_RUN_UNDER (qemu-user's).
 set -euo pipefail
 kind=$1 packages=$2 unpacked=$3 version=$4 source=$5 build=$6
 
@@ -64,9 +65,18 @@ expect_checksum() {
 rm -rf "$unpacked"
 mkdir -p "$unpacked"
 
-if [ "$kind" = linux ]; then
-  deb=$packages/sortdemo_${version}_amd64.deb
-  top=sortdemo-${version}-linux-x86_64
+# Each Linux build's Debian architecture, its tarball's name for the machine (as uname -m says on
+# the oldest it runs on), the machine readelf names, and its compiler.
+case "$kind" in
+  linux) architecture=amd64 platform=x86_64 machine='Advanced Micro Devices X86-64' compiler=g++ ;;
+  arm64) architecture=arm64 platform=aarch64 machine=AArch64 compiler=aarch64-linux-gnu-g++ ;;
+  armhf) architecture=armhf platform=armv6l machine=ARM compiler=arm-linux-gnueabi-g++ ;;
+esac
+read -r -a run_under <<<"${SORTDEMO_RUN_UNDER:-}"
+
+if [ "$kind" != windows ] && [ -n "${architecture:-}" ]; then
+  deb=$packages/sortdemo_${version}_$architecture.deb
+  top=sortdemo-${version}-linux-$platform
   tarball=$packages/$top.tar.gz
   expect_file "$deb"
   expect_file "$tarball"
@@ -75,7 +85,7 @@ if [ "$kind" = linux ]; then
   field() { dpkg-deb --field "$deb" "$1"; }
   [ "$(field Package)" = sortdemo ] || fail "Package is '$(field Package)'"
   [ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)'"
-  [ "$(field Architecture)" = amd64 ] || fail "Architecture is '$(field Architecture)'"
+  [ "$(field Architecture)" = "$architecture" ] || fail "Architecture is '$(field Architecture)'"
   [ "$(field Section)" = education ] || fail "Section is '$(field Section)'"
   maintainer=$(field Maintainer)
   [[ "$maintainer" =~ ^[^\<]+\ \<[^@]+@[^\>]+\>$ ]] || fail "Maintainer is '$maintainer'"
@@ -89,10 +99,22 @@ if [ "$kind" = linux ]; then
   # The program is linked statically: a Depends field would be wrong, and so would a loader.
   [ -z "$(field Depends)" ] || fail "Depends is '$(field Depends)'"
   # What it was linked with, by Debian's source names, at the versions this machine has: glibc's
-  # C library and the compiler's own runtime.
-  arch=$(dpkg --print-architecture) gcc=gcc-$(g++ -dumpversion | cut -d. -f1)
-  for built_with in "glibc (= $(dpkg-query -W -f='${Version}' "libc6-dev:$arch"))" \
-    "$gcc (= $(dpkg-query -W -f='${Version}' "lib${gcc/gcc/stdc++}-dev:$arch"))"; do
+  # C library and the compiler's own runtime; a cross compiler's come in Debian's -cross packages
+  # of the architecture whose libraries they are (armel's for ARMv6, as the toolchain file says).
+  gcc_major=$($compiler -dumpversion | cut -d. -f1)
+  if [ "$kind" = linux ]; then
+    arch=$(dpkg --print-architecture)
+    built_withs=("glibc (= $(dpkg-query -W -f='${Version}' "libc6-dev:$arch"))"
+      "gcc-$gcc_major (= $(dpkg-query -W -f='${Version}' "libstdc++-$gcc_major-dev:$arch"))")
+  else
+    libraries=arm64
+    [ "$kind" = armhf ] && libraries=armel
+    built_withs=()
+    for dev in "libc6-dev-$libraries-cross" "libstdc++-$gcc_major-dev-$libraries-cross"; do
+      built_withs+=("$(dpkg-query -W -f='${source:Package} (= ${source:Version})' "$dev")")
+    done
+  fi
+  for built_with in "${built_withs[@]}"; do
     [[ ", $(field Built-Using), " == *", $built_with, "* ]] ||
       fail "Built-Using is '$(field Built-Using)', without '$built_with'"
   done
@@ -133,6 +155,15 @@ if [ "$kind" = linux ]; then
       fail "the packaged $program needs the dynamic loader"
     fi
     expect_stripped "$program"
+    [ "$(readelf --file-header "$program" | sed -n 's/^ *Machine: *//p')" = "$machine" ] ||
+      fail "the packaged $program is not for $machine"
+    # ARMv6 has neither ARMv7's instructions nor Thumb-2, which the linker records when any object
+    # it linked used them.
+    if [ "$kind" = armhf ] &&
+      readelf --arch-specific "$program" | grep -E 'Tag_CPU_arch: v[7-9]|Tag_THUMB_ISA_use: Thumb-2'
+    then
+      fail "the packaged $program needs more than ARMv6"
+    fi
   done
   doc=$unpacked/deb/usr/share/doc/sortdemo
   expect_same "$doc/README.md" "$source/README.md"
@@ -149,10 +180,20 @@ if [ "$kind" = linux ]; then
     PATH="$PATH:/usr/local/sbin:/usr/sbin:/sbin" \
       dpkg --root="$root" --force-not-root --force-script-chrootless "$@" >/dev/null
   }
-  dpkg_in_root --install "$deb"
+  foreign=()
+  [ "$architecture" = "$(dpkg --print-architecture)" ] || foreign=(--force-architecture)
+  dpkg_in_root "${foreign[@]}" --install "$deb"
   for program in sortdemo sortdemo-passes; do
     [ -x "$root/usr/bin/$program" ] || fail "installing the .deb gave no /usr/bin/$program"
   done
+  # The installed programs run: the four lines of a listing, and the table's first row.
+  lines=$("${run_under[@]}" "$root/usr/bin/sortdemo" </dev/null 2>/dev/null | wc -l) ||
+    fail "the installed sortdemo failed"
+  [ "$lines" = 4 ] || fail "the installed sortdemo wrote $lines lines, not 4"
+  table=$("${run_under[@]}" "$root/usr/bin/sortdemo-passes" 3 1 2 </dev/null) ||
+    fail "the installed sortdemo-passes failed"
+  [ "${table%%$'\n'*}" = "as given  3  1  2" ] ||
+    fail "the installed sortdemo-passes began with '${table%%$'\n'*}'"
   dpkg_in_root --remove sortdemo
   left=$(cd "$root" && find . -mindepth 1 -not -path './var*' | sort)
   [ -z "$left" ] || fail "removing the package left"$'\n'"$left"
@@ -199,7 +240,7 @@ $top/run-sortdemo.cmd"
   [ "$(head -c 3 "$unpacked/zip/$top/README.txt")" = $'\xef\xbb\xbf' ] ||
     fail "README.txt does not start with UTF-8's byte order mark"
 else
-  echo "check_packages.sh: unknown kind '$kind'" >&2
+  echo "check_packages.sh: unknown kind '$kind' (linux, arm64, armhf, windows)" >&2
   exit 2
 fi
 

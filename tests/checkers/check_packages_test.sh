@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
 # The package check on planted packages: each copy of this build's packages with one entry of
-# another mode or owner, or a .deb whose Installed-Size is not Debian's count, must be refused for
-# it, and the copy as built must pass.
-#   check_packages_test.sh linux|windows PACKAGE_DIR VERSION SOURCE_DIR BUILD_DIR WORK_DIR
+# another mode or owner, a .deb whose Installed-Size is not Debian's count or whose program fails
+# or needs more than the oldest board has, must be refused for it, and the copy as built must pass.
+#   check_packages_test.sh linux|arm64|armhf|windows PACKAGE_DIR VERSION SOURCE_DIR BUILD_DIR
+#     WORK_DIR
 set -euo pipefail
 kind=$1 packages=$2 version=$3 source=$4 build=$5 work=$6
+# The Linux builds' package names, as check_packages.sh gives them.
+case "$kind" in
+  linux) deb=sortdemo_${version}_amd64.deb tarball=sortdemo-$version-linux-x86_64.tar.gz ;;
+  arm64) deb=sortdemo_${version}_arm64.deb tarball=sortdemo-$version-linux-aarch64.tar.gz ;;
+  armhf) deb=sortdemo_${version}_armhf.deb tarball=sortdemo-$version-linux-armv6l.tar.gz ;;
+esac
 rm -rf "$work"
 mkdir -p "$work"
 
@@ -14,8 +21,8 @@ plant() {
   local name=$1 how=$2 copy=$work/$1 tree=$work/$1.tree
   cp -r "$packages" "$copy"
   mkdir "$tree"
-  if [ "$kind" = linux ]; then
-    local tarball=sortdemo-$version-linux-x86_64.tar.gz owner=root:0
+  if [ "$kind" != windows ]; then
+    local owner=root:0
     tar -xzf "$copy/$tarball" -C "$tree"
     (cd "$tree" && eval "$how")
     [ "$name" = another-owner ] && owner=1000:1000
@@ -35,7 +42,7 @@ plant() {
 # plant_deb NAME HOW: a copy of the packages whose .deb is built again after HOW ran in its raw
 # tree (DEBIAN/ with the control file, and the data), with its checksum made anew.
 plant_deb() {
-  local name=$1 how=$2 copy=$work/$1 tree=$work/$1.tree deb=sortdemo_${version}_amd64.deb
+  local name=$1 how=$2 copy=$work/$1 tree=$work/$1.tree
   cp -r "$packages" "$copy"
   dpkg-deb --raw-extract "$copy/$deb" "$tree"
   (cd "$tree" && eval "$how")
@@ -61,13 +68,26 @@ shorten_installed_size() {
   size=$(sed -n 's/^Installed-Size: //p' DEBIAN/control)
   sed -i "s/^Installed-Size: .*/Installed-Size: $((size - 1))/" DEBIAN/control
 }
+# A program that starts and fails, as one built for another machine does.
+plant_failing_program() {
+  printf '#!/bin/sh\nexit 3\n' >usr/bin/sortdemo-passes
+}
+# A program that runs, but only from ARMv7 on, as Debian's armhf compiler builds one.
+plant_armv7_program() {
+  echo 'int main(void) { return 0; }' |
+    arm-linux-gnueabi-gcc -x c - -march=armv7-a -mthumb -static -s -o usr/bin/sortdemo
+}
 # Each case: its name, how it is planted, the part of the reason it must be refused for, and what
 # it plants.
 mode='has entries of another owner or mode'
 cases=("group-writable|plant|$mode|chmod g+w \"\$(find . -type f ! -perm -u+x | head -n 1)\"")
-if [ "$kind" = linux ]; then
+if [ "$kind" != windows ]; then
   cases+=("another-owner|plant|$mode|true"
-    "installed-size-short|plant_deb|Installed-Size is|shorten_installed_size")
+    "installed-size-short|plant_deb|Installed-Size is|shorten_installed_size"
+    "program-fails|plant_deb|the installed sortdemo-passes failed|plant_failing_program")
+fi
+if [ "$kind" = armhf ]; then
+  cases+=("armv7-program|plant_deb|needs more than ARMv6|plant_armv7_program")
 fi
 for case in "${cases[@]}"; do
   IFS='|' read -r name planting reason how <<<"$case"

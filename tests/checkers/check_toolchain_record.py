@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Checks the record of the toolchain beside the packages, sortdemo-VERSION.toolchain, whole.
 
-  check_toolchain_record.py RECORD VERSION KIND...   (KIND: linux, windows; both where the folder
-                                                      holds the packages of both builds)
+  check_toolchain_record.py RECORD VERSION KIND...   (KIND: linux, arm64, armhf, windows; each
+                                                      build's whose packages the folder holds)
 
 The record is one paragraph of Debian control fields. It must give this machine's Debian release
 with its point release and its architecture, and list, once each and at the version installed
@@ -25,6 +25,8 @@ from debian import deb822  # Debian's python3-debian
 PACKERS = ["cmake", "cpack", "ninja", "dpkg-deb", "tar", "gzip", "zip", "unzip"]
 TOOLCHAINS = {
     "linux": ("g++", "", "libc.a"),
+    "arm64": ("aarch64-linux-gnu-g++", "aarch64-linux-gnu-", "libc.a"),
+    "armhf": ("arm-linux-gnueabi-g++", "arm-linux-gnueabi-", "libc.a"),  # armel's, for ARMv6
     "windows": ("i686-w64-mingw32-g++-posix", "i686-w64-mingw32-", "libmsvcrt.a"),
 }
 
@@ -147,7 +149,8 @@ def problems_of(record, version, kinds):
 def main():
     record, version, *kinds = sys.argv[1:]
     if not kinds or set(kinds) - set(TOOLCHAINS):
-        raise SystemExit("usage: check_toolchain_record.py RECORD VERSION linux|windows...")
+        raise SystemExit("usage: check_toolchain_record.py RECORD VERSION "
+                         "linux|arm64|armhf|windows...")
     problems = problems_of(record, version, kinds)
     for problem in problems:
         print(f"{record}: {problem}", file=sys.stderr)

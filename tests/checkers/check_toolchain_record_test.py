@@ -2,7 +2,7 @@
 """The toolchain record's check on planted records: each must be refused for its reason, and the
 record this build wrote must pass.
 
-  check_toolchain_record_test.py CHECKER RECORD VERSION
+  check_toolchain_record_test.py CHECKER RECORD VERSION [KIND]   (the build's; by default linux)
 """
 import hashlib
 import os
@@ -14,6 +14,7 @@ import tempfile
 import unittest
 
 CHECKER, RECORD, VERSION = sys.argv[1:4]
+KIND = sys.argv[4] if len(sys.argv) > 4 else "linux"
 
 
 def with_checksum(text, name):
@@ -34,7 +35,7 @@ class CheckRefusesEachPlantedRecord(unittest.TestCase):
             f.write(text)
         with open(path + ".sha256", "w", encoding="utf-8") as f:
             f.write(with_checksum(text, name) if checksum is None else checksum)
-        return subprocess.run([CHECKER, path, VERSION, "linux"], capture_output=True, text=True,
+        return subprocess.run([CHECKER, path, VERSION, KIND], capture_output=True, text=True,
                               timeout=60, env=dict(os.environ, CI=ci))
 
     def test_passes_the_record_this_build_wrote(self):

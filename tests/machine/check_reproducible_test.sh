@@ -14,6 +14,14 @@ version=$(sed -n 's/^project(sortdemo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt
 deb=build/packages/sortdemo_${version}_amd64.deb
 tarball=build/packages/sortdemo-$version-linux-x86_64.tar.gz
 zip=build/packages/sortdemo-$version-win32.zip
+# The ARM builds' .debs and tarballs, each with its checksum, which every fault of the Linux
+# packages touches as it touches amd64's.
+arm=()
+for pair in arm64:aarch64 armhf:armv6l; do
+  package=build/packages/sortdemo_${version}_${pair%:*}.deb
+  tar=build/packages/sortdemo-$version-linux-${pair#*:}.tar.gz
+  arm+=("$package" "$package.sha256" "$tar" "$tar.sha256")
+done
 
 # plant NAME [FILE SED_SCRIPT]...: a clone with the edits committed on top of this commit, whose
 # check runs in the background, its output in NAME.log.
@@ -77,10 +85,10 @@ for entry in "${plants[@]}"; do
 done
 expect "what the builder and its filesystem are, in each package" \
   "these differ between the two builds:" \
-  "$deb" "$deb.sha256" "$tarball" "$tarball.sha256" "$zip" "$zip.sha256"
+  "$deb" "$deb.sha256" "$tarball" "$tarball.sha256" "$zip" "$zip.sha256" "${arm[@]}"
 expect "a Windows clone's line ends, and the builder's time zone in the zip" \
   "these differ between the two builds:" \
-  "$deb" "$deb.sha256" "$tarball" "$tarball.sha256" "$zip" "$zip.sha256"
+  "$deb" "$deb.sha256" "$tarball" "$tarball.sha256" "$zip" "$zip.sha256" "${arm[@]}"
 expect "SOURCE_DATE_EPOCH ignored by the zip" \
   "with SOURCE_DATE_EPOCH=946684800 these hold other times:" "$(basename "$zip")"
 

@@ -51,8 +51,8 @@ TEST_F(PassesRun, ShowsThePassesOfSortdemosRunFromStandardInput) {
   // Whatever sortdemo writes after the values it drew, and for as long, is read to its end: it
   // meets no closed pipe and ends as it always does.
   input_.clear();
-  const int status = run_command(quoted(sortdemo_path()) + " <" + null_device + " 2>" +
-                                 quoted(dir_ / "sortdemo-err") + " | " + quoted(passes_path()) +
+  const int status = run_command(started(sortdemo_path()) + " <" + null_device + " 2>" +
+                                 quoted(dir_ / "sortdemo-err") + " | " + started(passes_path()) +
                                  " >" + quoted(out_file()) + " 2>" + quoted(err_file()));
   EXPECT_EQ(status, 0) << read_file(err_file());
   const std::vector<int> piped = numbers_of_first_row(read_file(out_file()));

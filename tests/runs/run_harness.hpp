@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #ifndef _WIN32
 #include <sys/wait.h>
@@ -152,6 +153,25 @@ inline std::string quoted(const fs::path& path) {
 #endif
 }
 
+// The words that start a program of this build ahead of its path, from SORTDEMO_RUN_UNDER (set by
+// tests/runs/CMakeLists.txt): under qemu-user, which emulates only the process it was given, a
+// program these tests start would not run without them. Empty where programs start alone.
+inline std::vector<std::string> run_under_words() {
+  std::vector<std::string> words;
+#ifndef _WIN32
+  std::istringstream in(std::getenv("SORTDEMO_RUN_UNDER") ? std::getenv("SORTDEMO_RUN_UNDER") : "");
+  for (std::string word; in >> word;) words.push_back(word);
+#endif
+  return words;
+}
+
+// How a command line starts `program`: after the words above, if any.
+inline std::string started(const fs::path& program) {
+  std::string command;
+  for (const std::string& word : run_under_words()) command += quoted(fs::path(word)) + " ";
+  return command + quoted(program);
+}
+
 // Runs a command line through the platform's command interpreter and returns its exit status.
 inline int run_command(const std::string& command) {
 #ifdef _WIN32
@@ -191,7 +211,7 @@ class SortdemoRun : public ::testing::Test {
   // device), after `command_prefix_` (where a test sets PATH, say).
   std::string program_command(const fs::path& program,
                               const std::string& arguments_and_redirections) const {
-    return command_prefix_ + quoted(program) + " " + arguments_and_redirections + " <" +
+    return command_prefix_ + started(program) + " " + arguments_and_redirections + " <" +
            (input_.empty() ? std::string(null_device) : quoted(input_));
   }
 

@@ -123,10 +123,15 @@ pid_t start_sortdemo(const fs::path& program, int stdin_fd, int stdout_fd, int s
   posix_spawnattr_setsigdefault(&attributes, &pipe_signal);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 
+  std::vector<std::string> words = run_under_words();
   const std::string path = program.string();
-  char* const argv[] = {const_cast<char*>(path.c_str()), nullptr};
+  words.push_back(path);
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, path.c_str(), &actions, &attributes, argv, environ);
+  // By PATH: the first word is the emulator's name where there is one.
+  const int spawned = posix_spawnp(&pid, argv.front(), &actions, &attributes, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   if (spawned != 0) {
