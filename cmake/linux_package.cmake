@@ -1,13 +1,15 @@
 # What Linux users get: the install rules, and the Debian package's and the tarball's own fields.
-# Components: `program` is the programs with their manual pages and the README, `licence` the
+# Components: `program` is the programs, the launcher with its PAUSE and menu entry, the manual
+# pages (English, and Traditional Chinese in zh_TW) and the READMEs, `licence` the
 # licence as the tarball and a build's install carry it, and `debian` what only the .deb holds
 # (Debian's copyright file in place of the licence, the changelog, the lintian override).
 set(package_doc ${PROJECT_BINARY_DIR}/package-doc)
 # gzip -n: no name or time in the header, so the same file gives the same bytes.
-foreach(source IN ITEMS packaging/sortdemo.1 packaging/sortdemo-passes.1 packaging/debian/changelog)
-  get_filename_component(name ${source} NAME)
+foreach(source IN ITEMS packaging/sortdemo.1 packaging/sortdemo-passes.1 packaging/run-sortdemo.1
+    packaging/zh_TW/sortdemo.1 packaging/zh_TW/run-sortdemo.1 packaging/debian/changelog)
+  string(REGEX REPLACE "^packaging/(debian/)?" "" name ${source})  # zh_TW/ stays
   add_custom_command(OUTPUT ${package_doc}/${name}.gz
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${package_doc}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${package_doc}/zh_TW
     COMMAND sh -c "gzip -9n <'${PROJECT_SOURCE_DIR}/${source}' >'${package_doc}/${name}.gz'"
     DEPENDS ${source} VERBATIM)
   list(APPEND compressed_doc ${package_doc}/${name}.gz)
@@ -15,9 +17,18 @@ endforeach()
 add_custom_target(package_doc ALL DEPENDS ${compressed_doc})
 
 install(TARGETS sortdemo sortdemo-passes COMPONENT program)
+# The launcher finds sortdemo beside it and its PAUSE in ../libexec/sortdemo, off users' PATH.
+install(PROGRAMS packaging/run-sortdemo.sh DESTINATION ${CMAKE_INSTALL_BINDIR}
+  RENAME run-sortdemo COMPONENT program)
+install(PROGRAMS packaging/PAUSE.sh DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/sortdemo
+  RENAME PAUSE COMPONENT program)
+install(FILES packaging/sortdemo.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
+  COMPONENT program)
 install(FILES ${package_doc}/sortdemo.1.gz ${package_doc}/sortdemo-passes.1.gz
-  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
-install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT program)
+  ${package_doc}/run-sortdemo.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
+install(FILES ${package_doc}/zh_TW/sortdemo.1.gz ${package_doc}/zh_TW/run-sortdemo.1.gz
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/zh_TW/man1 COMPONENT program)
+install(FILES README.md README.zh-TW.md DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT program)
 install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT licence)
 install(FILES packaging/debian/copyright ${package_doc}/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
@@ -46,13 +57,16 @@ the numbers, and exchanges two neighbours only when the first is greater, so
 equal numbers keep their order.
 
 The two headings are Traditional Chinese, written as Big5 (code page 950)
-bytes; on a UTF-8 terminal, iconv converts them. After the listing the program
-hands PAUSE to the shell and exits.
+bytes. run-sortdemo, which the desktop menu's entry starts, shows them as
+Chinese on a UTF-8 terminal through luit and gives the program a PAUSE that
+waits for a key, in Chinese under a zh_TW locale.
 
 sortdemo-passes, its companion, takes ten whole numbers and shows each pass
 that the same sort makes over them, with its comparisons and exchanges.")
-# Linked statically, the programs need no shared library; /bin/sh, for PAUSE, is essential.
+# Linked statically, the programs need no shared library; /bin/sh, for PAUSE, is essential. The
+# launcher needs luit on a UTF-8 terminal, and says so where it is missing.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS luit)
 
 # Which C library and compiler runtime the static programs hold, as Debian's Built-Using names
 # them: the source packages, at the exact versions, of the packages that provide libc.a and

@@ -4,16 +4,28 @@
 #   scripts/install-deps.sh [build] [test] [windows] [arm] [bench] [newcomer]
 set -euo pipefail
 
+# Debian's luit, or where Debian 12's x11-utils holds a luit of its own (which the luit package
+# would remove with x11-utils), the encodings that one reads Big5 from.
+big5_converter() {
+  if dpkg-query --search /usr/bin/luit 2>/dev/null | grep -q '^x11-utils'; then
+    echo xfonts-encodings
+  else
+    echo luit
+  fi
+}
+
 packages=()
 for job in "$@"; do
   case "$job" in
     # python3-polib reads the catalogs of po/ into the programs' table of words, for every build.
     build) packages+=(cmake ninja-build g++ python3 python3-polib) ;;
     test)
-      # gettext's msgfmt and i18nspector check the catalogs; locales has zh_TW, which the tests
-      # make into locales of their own with localedef.
-      packages+=(cmake ninja-build g++ gettext python3 python3-polib libgtest-dev clang-format
-        shellcheck pyflakes3 git python3-debian sudo lintian man-db tzdata i18nspector locales) ;;
+      # For the Linux launcher's tests: a converter that shows Big5, a terminal whose screen they
+      # read, the locales' sources they make zh_TW.UTF-8 from, and the desktop entry's validator;
+      # gettext's msgfmt and i18nspector check the catalogs of po/.
+      packages+=(cmake ninja-build g++ libgtest-dev clang-format shellcheck pyflakes3 git python3
+        python3-polib python3-debian sudo lintian man-db tzdata tmux locales desktop-file-utils
+        gettext i18nspector "$(big5_converter)") ;;
     windows)
       # The x86-64 compiler builds an image of another machine for the image check's own test.
       packages+=(cmake ninja-build g++-mingw-w64-i686 g++-mingw-w64-x86-64-posix googletest wine

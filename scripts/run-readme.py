@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Runs every command README.md and CONTRIBUTING.md show, as written, and checks what their sample
-runs print.
+"""Runs every command README.md, CONTRIBUTING.md and README.zh-TW.md show, as written, and checks
+what their sample runs print.
 
   run-readme.py [PROJECT_DIR]   the documents of PROJECT_DIR (by default, this project's)
 
@@ -376,7 +376,7 @@ class Runner:
 
 
 def main():
-    every_block = blocks("README.md") + blocks("CONTRIBUTING.md")
+    every_block = blocks("README.md") + blocks("CONTRIBUTING.md") + blocks("README.zh-TW.md")
     found = [b for b in every_block if b.language in ("sh", "console", "bat")]
     with open(os.path.join(ROOT, ".ci", "run"), encoding="utf-8") as f:
         # Its commands: each line that starts one of the project's scripts, with the script's

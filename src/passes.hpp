@@ -1,45 +1,89 @@
-// How sortdemo-passes writes its table: a list, then each pass that sort_ascending makes of it.
+// How sortdemo-passes writes its table: a list, then each pass that sort_ascending makes of it,
+// laid out within 80 columns.
 #pragma once
 
 #include <array>
-#include <charconv>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
 
 #include "numbers.hpp"
 #include "sort_ascending.hpp"
+#include "words.hpp"
+
+// The widest line the program writes: a Windows console of 80 columns, given a line of 80, moves
+// to the next line before the line end comes, which then leaves a blank line.
+inline constexpr std::size_t widest_line = 79;
+
+// The digits and sign of `number`, written backwards to end before `end`; where they begin. Counts
+// as well as values: none is past an int's range, and a narrower type keeps a 32-bit image free of
+// 64-bit division.
+inline char* digits_of(int number, char* end) {
+  auto magnitude = number < 0 ? 0u - static_cast<unsigned>(number) : static_cast<unsigned>(number);
+  do {
+    *--end = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (number < 0) *--end = '-';
+  return end;
+}
 
 // A line put together in memory, so that its columns can be padded and it goes out in one write
-// (which keeps the lines of runs that share a stream whole). The widest row, 30 values of 11
-// characters each with its counts, fits; a longer line goes out in parts, never cut.
+// (which keeps the lines of runs that share a stream whole). Its columns are those a terminal
+// shows for its encoding. A line without a stream only measures.
 class Line {
  public:
-  explicit Line(std::FILE* out) : out_(out) {}
+  Line(std::FILE* out, Encoding encoding) : out_(out), encoding_(encoding) {}
   Line(const Line&) = delete;
   Line& operator=(const Line&) = delete;
 
   void add(const char* text) { add(text, std::strlen(text)); }
   void add(const char* text, std::size_t size) {
-    while (size > 0) {
+    Bytes bytes(text, text + size);
+    for (char32_t c; (c = next_character(bytes, encoding_)) != end_of_text;) {
+      column_ = c == '\n' ? 0 : column_ + columns_of(c);
+    }
+    while (out_ != nullptr && size > 0) {
       if (held_ == sizeof text_) write_held();
       const std::size_t room = sizeof text_ - held_;
       const std::size_t part = size < room ? size : room;
       std::memcpy(text_ + held_, text, part);
       held_ += part;
-      column_ += part;
       text += part;
       size -= part;
     }
   }
-  // Counts as well as values: none is past an int's range, and a narrower type keeps a 32-bit
-  // image free of 64-bit division.
+  // A character read in any encoding, in the line's; one that it has no bytes for as "?".
+  void add_character(char32_t character) {
+    char bytes[4] = {'?'};
+    std::size_t size = 1;
+    const auto byte = [](char32_t bits) { return static_cast<char>(bits); };
+    if (character < 0x80) {
+      bytes[0] = byte(character);
+    } else if (encoding_ == Encoding::big5) {
+      const char32_t pair =
+          character >= big5_character ? character - big5_character : big5_of(character);
+      if (pair != 0) {
+        bytes[0] = byte(pair >> 8);
+        bytes[1] = byte(pair & 0xFF);
+        size = 2;
+      }
+    } else if (character < stray_byte) {
+      size = character < 0x800 ? 2 : character < 0x10000 ? 3 : 4;
+      constexpr unsigned char leads[] = {0, 0, 0xC0, 0xE0, 0xF0};  // of UTF-8's 2, 3 or 4 bytes
+      for (std::size_t i = size - 1; i > 0; --i, character >>= 6) {
+        bytes[i] = byte(0x80 | (character & 0x3F));
+      }
+      bytes[0] = byte(leads[size] | character);
+    }
+    add(bytes, size);
+  }
   void add_number(int number, std::size_t width = 0) {
     char digits[12];
-    const auto size = static_cast<std::size_t>(
-        std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
+    const char* begin = digits_of(number, digits + sizeof digits);
+    const auto size = static_cast<std::size_t>(digits + sizeof digits - begin);
     for (std::size_t pad = size; pad < width; ++pad) add(" ", 1);
-    add(digits, size);
+    add(begin, size);
   }
   void pad_to(std::size_t column) {
     while (column_ < column) add(" ", 1);
@@ -49,103 +93,41 @@ class Line {
   void end() {
     add("\n", 1);
     write_held();
-    column_ = 0;
   }
 
  private:
   void write_held() {
-    std::fwrite(text_, 1, held_, out_);
+    if (out_ != nullptr) std::fwrite(text_, 1, held_, out_);
     held_ = 0;
   }
 
   std::FILE* out_;
+  Encoding encoding_;
   char text_[512];
   std::size_t held_ = 0;
   std::size_t column_ = 0;
 };
 
-// A phrase around a count: `before`, the number, then `one` or `many` after it.
-struct Counted {
-  const char* before;
-  const char* one;
-  const char* many;
-};
+inline std::size_t columns_of(const char* text, Encoding encoding) {
+  Line measured(nullptr, encoding);
+  measured.add(text);
+  return measured.column();
+}
 
 inline void add_counted(Line& line, const Counted& phrase, std::size_t count) {
+  if (phrase.before == nullptr) return;
   line.add(phrase.before);
   line.add_number(static_cast<int>(count));
   line.add(count == 1 ? phrase.one : phrase.many);
 }
 
-// The words of the table in one language. Every row is laid out by bytes, so the words must take
-// one column per byte: ASCII does, and so does Big5, whose characters are two bytes and two
-// columns wide.
-struct Words {
-  const char* as_given;
-  Counted pass;
-  const char* total;
-  Counted comparisons;
-  const char* between_counts;
-  Counted exchanges;
-  const char* legend;
-  const char* legend_of_steps;
-  const char* in_order_as_given;
-  const char* in_order_before_pass;
-  const char* in_order_after_pass;
-  const char* early_stop_before_pass;
-  const char* early_stop_after_pass;
-  Counted early_stop_comparisons;
-  const char* step_and;
-  const char* exchanged;
-  const char* kept;
-};
-
-inline constexpr Words english_words{
-    "as given",
-    {"pass ", "", ""},
-    "total",
-    {"", " comparison", " comparisons"},
-    ", ",
-    {"", " exchange", " exchanges"},
-    "right of |: the settled places",
-    "; #n: a value's place in the list as given",
-    "in order as given",
-    "in order after ",
-    "",
-    "a sort that stops after a pass without an exchange would end after ",
-    "",
-    {", with ", " comparison", " comparisons"},
-    " and ",
-    "exchanged",
-    "kept",
-};
-
-// Traditional Chinese in Big5 (code page 950), for a Windows console on code page 950:
-// 原數列, 第 N 輪, 合計, 比較 N 次, 交換 N 次, | 右邊是已排好的部分, #n 是這個數在原數列中的位置,
-// 原數列已排好, 第 N 輪之後已排好, 如果改成某一輪沒有交換就提早停止，會在第 N 輪之後結束，
-// 共比較 M 次; a step: 1 和 2, 交換 or 不交換.
-inline constexpr Words big5_words{
-    "\xAD\xEC\xBC\xC6\xA6\x43",
-    {"\xB2\xC4 ", " \xBD\xFC", " \xBD\xFC"},
-    "\xA6\x58\xAD\x70",
-    {"\xA4\xF1\xB8\xFB ", " \xA6\xB8", " \xA6\xB8"},
-    "\xA1\x41",
-    {"\xA5\xE6\xB4\xAB ", " \xA6\xB8", " \xA6\xB8"},
-    "| \xA5\x6B\xC3\xE4\xAC\x4F\xA4\x77\xB1\xC6\xA6\x6E\xAA\xBA\xB3\xA1\xA4\xC0",
-    "\xA1\x46#n "
-    "\xAC\x4F\xB3\x6F\xAD\xD3\xBC\xC6\xA6\x62\xAD\xEC\xBC\xC6\xA6\x43\xA4\xA4\xAA\xBA\xA6\xEC\xB8"
-    "\x6D",
-    "\xAD\xEC\xBC\xC6\xA6\x43\xA4\x77\xB1\xC6\xA6\x6E",
-    "",
-    "\xA4\xA7\xAB\xE1\xA4\x77\xB1\xC6\xA6\x6E",
-    "\xA6\x70\xAA\x47\xA7\xEF\xA6\xA8\xAC\x59\xA4\x40\xBD\xFC\xA8\x53\xA6\xB3\xA5\xE6\xB4\xAB\xB4"
-    "\x4E\xB4\xA3\xA6\xAD\xB0\xB1\xA4\xEE\xA1\x41\xB7\x7C\xA6\x62",
-    "\xA4\xA7\xAB\xE1\xB5\xB2\xA7\xF4",
-    {"\xA1\x41\xA6\x40\xA4\xF1\xB8\xFB ", " \xA6\xB8", " \xA6\xB8"},
-    " \xA9\x4D ",
-    "\xA5\xE6\xB4\xAB",
-    "\xA4\xA3\xA5\xE6\xB4\xAB",
-};
+// A word as a refusal quotes it: cut between two characters, with "..." where it went on.
+inline void add_quoted(Line& line, const Quoting& quoting, const Quote& quote) {
+  line.add(quoting.before);
+  for (std::size_t i = 0; i < quote.size; ++i) line.add_character(quote.characters[i]);
+  if (quote.cut) line.add("...");
+  line.add(quoting.after);
+}
 
 namespace watched {
 
@@ -199,46 +181,22 @@ inline bool operator<(const Value& left, const Value& right) {
 // Digits and sign of `number`.
 inline std::size_t width_of(int number) {
   char digits[12];
-  return static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, number).ptr -
-                                  digits);
+  return static_cast<std::size_t>(digits + sizeof digits -
+                                  digits_of(number, digits + sizeof digits));
 }
 
 // How a table of `count` values is laid out: the label column, each value right-aligned in a
 // column of the widest value's width with two columns between (the bar takes the second of them),
-// and the counts after three more.
+// and each pass's counts three columns after its values. A list too wide for that is folded:
+// each row in lines of `per_line` values, all in the same columns, and the counts on a line of
+// their own under them (`counts_column` 0).
 struct Layout {
   std::size_t label_width;
   std::size_t value_width;
   std::size_t position_width;
+  std::size_t per_line;
   std::size_t counts_column;
 };
-
-inline Layout layout_of(const int* values, std::size_t count, const Words& words) {
-  Layout layout{0, 1, width_of(static_cast<int>(count)), 0};
-  // The widest label of a pass is the last one's.
-  std::size_t label = std::strlen(words.pass.before) + width_of(static_cast<int>(count - 1)) +
-                      std::strlen(words.pass.many);
-  for (const char* word : {words.as_given, words.total}) {
-    if (std::strlen(word) > label) label = std::strlen(word);
-  }
-  layout.label_width = label + 2;
-  for (std::size_t i = 0; i < count; ++i) {
-    if (width_of(values[i]) > layout.value_width) layout.value_width = width_of(values[i]);
-  }
-  layout.counts_column = layout.label_width + count * layout.value_width + (count - 1) * 2 + 3;
-  return layout;
-}
-
-// The values of a row, the bar before index `bound` (none when bound is `count`).
-template <typename Value>
-void add_values(Line& row, const Layout& layout, const Value* values, std::size_t count,
-                std::size_t bound, int (*value_of)(const Value&)) {
-  row.pad_to(layout.label_width);
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i > 0) row.add(i == bound ? " |" : "  ");
-    row.add_number(value_of(values[i]), layout.value_width);
-  }
-}
 
 inline void add_counts(Line& row, const Words& words, std::size_t comparisons,
                        std::size_t exchanges) {
@@ -247,45 +205,97 @@ inline void add_counts(Line& row, const Words& words, std::size_t comparisons,
   add_counted(row, words.exchanges, exchanges);
 }
 
+inline Layout layout_of(const int* values, std::size_t count, const Words& words) {
+  Layout layout{0, 1, width_of(static_cast<int>(count)), count, 0};
+  Line label(nullptr, words.encoding);
+  add_counted(label, words.pass, count - 1);  // the widest label of a pass is the last one's
+  std::size_t widest = label.column();
+  for (const char* word : {words.as_given, words.total}) {
+    const std::size_t columns = columns_of(word, words.encoding);
+    if (columns > widest) widest = columns;
+  }
+  layout.label_width = widest + 2;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (width_of(values[i]) > layout.value_width) layout.value_width = width_of(values[i]);
+  }
+  // The total's counts are the widest: every comparison, and at most as many exchanges.
+  Line counts(nullptr, words.encoding);
+  const std::size_t comparisons = count * (count - 1) / 2;
+  add_counts(counts, words, comparisons, comparisons);
+  const std::size_t row = layout.label_width + count * (layout.value_width + 2) - 2;
+  if (row + 3 + counts.column() <= widest_line) {
+    layout.counts_column = row + 3;
+  } else {
+    const std::size_t fit = (widest_line - layout.label_width + 2) / (layout.value_width + 2);
+    const std::size_t lines = (count + fit - 1) / fit;
+    layout.per_line = (count + lines - 1) / lines;
+  }
+  return layout;
+}
+
+// The values of a row after its label, the bar before index `bound` (none when bound is `count`),
+// and the counts.
+inline void add_row(Line& row, const Layout& layout, const int* values, std::size_t count,
+                    std::size_t bound, const Words& words, std::size_t comparisons,
+                    std::size_t exchanges) {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i % layout.per_line == 0) {
+      if (i > 0) row.end();
+      row.pad_to(layout.label_width - 1);
+      row.add(i == bound ? "|" : " ");
+    } else {
+      row.add(i == bound ? " |" : "  ");
+    }
+    row.add_number(values[i], layout.value_width);
+  }
+  if (comparisons == 0) {
+    row.end();
+    return;
+  }
+  if (layout.counts_column == 0) row.end();
+  row.pad_to(layout.counts_column == 0 ? layout.label_width : layout.counts_column);
+  add_counts(row, words, comparisons, exchanges);
+  row.end();
+}
+
 // One line under a pass: the two positions compared (from 1), their values, each with its
 // position in the list as given, and what the sort did with them.
 inline void write_step(Line& line, const Layout& layout, const Words& words,
                        const watched::Step& step) {
-  const auto add_left = [&](std::size_t number, std::size_t width) {
+  const auto add_left = [&](std::size_t number) {
     const std::size_t from = line.column();
     line.add_number(static_cast<int>(number));
-    line.pad_to(from + width);
+    line.pad_to(from + layout.position_width);
   };
   line.pad_to(layout.label_width);
+  line.add(words.step_before);
   line.add_number(static_cast<int>(step.position + 1), layout.position_width);
   line.add(words.step_and);
-  add_left(step.position + 2, layout.position_width + 2);
+  add_left(step.position + 2);
+  line.add(words.step_after_positions);
   line.add_number(step.first, layout.value_width);
   line.add(" #");
-  add_left(step.first_origin + 1, layout.position_width);
+  add_left(step.first_origin + 1);
   line.add(step.second < step.first ? " > " : step.first < step.second ? " < " : " = ");
   line.add_number(step.second, layout.value_width);
   line.add(" #");
-  add_left(step.second_origin + 1, layout.position_width + 2);
+  add_left(step.second_origin + 1);
+  line.add(words.step_before_verdict);
   line.add(step.exchanged ? words.exchanged : words.kept);
   line.end();
 }
 
-inline int plain_value(const int& value) { return value; }
-inline int watched_value(const watched::Value& value) { return value.value; }
-
 // The table for the `count` values at `given` (2 to 30): the list as given; a row for each pass,
-// the settled tail right of a bar and the pass's counts in a column of their own, and, with
-// `steps`, a line for each comparison under it; their totals in the same column; a legend; then
-// the pass after which the list was in order, and where a sort that stops once a pass exchanges
-// nothing would have ended, and with how many comparisons.
+// the settled tail right of a bar and the pass's counts, and, with `steps`, a line for each
+// comparison under it; their totals; a legend; then the pass after which the list was in order,
+// and where a sort that stops once a pass exchanges nothing would have ended, and with how many
+// comparisons.
 inline void write_passes(std::FILE* out, const int* given, std::size_t count, const Words& words,
                          bool steps) {
   const Layout layout = layout_of(given, count, words);
-  Line line(out);
+  Line line(out, words.encoding);
   line.add(words.as_given);
-  add_values(line, layout, given, count, count, plain_value);
-  line.end();
+  add_row(line, layout, given, count, count, words, 0, 0);
 
   watched::Record record{};
   std::array<watched::Value, most_numbers> values{};
@@ -303,11 +313,10 @@ inline void write_passes(std::FILE* out, const int* given, std::size_t count, co
     for (std::size_t i = 0; i < record.count; ++i) {
       if (record.steps[i].exchanged) ++exchanged;
     }
+    std::array<int, most_numbers> shown{};
+    for (std::size_t i = 0; i < count; ++i) shown[i] = list[i].value;
     add_counted(line, words.pass, number);
-    add_values(line, layout, list, count, bound, watched_value);
-    line.pad_to(layout.counts_column);
-    add_counts(line, words, record.count, exchanged);
-    line.end();
+    add_row(line, layout, shown.data(), count, bound, words, record.count, exchanged);
     if (steps) {
       for (std::size_t i = 0; i < record.count; ++i)
         write_step(line, layout, words, record.steps[i]);
@@ -324,7 +333,7 @@ inline void write_passes(std::FILE* out, const int* given, std::size_t count, co
   if (early_stop_after == 0) early_stop_after = number;  // the last pass ends it anyway
 
   line.add(words.total);
-  line.pad_to(layout.counts_column);
+  line.pad_to(layout.counts_column == 0 ? layout.label_width : layout.counts_column);
   add_counts(line, words, comparisons, exchanges);
   line.end();
   line.add(words.legend);

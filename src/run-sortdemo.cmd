@@ -24,6 +24,24 @@ if exist "%~dp0sortdemo.exe" (
   exit /b 9009
 )
 set "status=%errorlevel%"
+rem sortdemo ends with 0 or 1. These are what cmd gives when Windows would not start it at all:
+rem 9009 (Wine's cmd, for any such program), 5 (access denied), 193 and 216 (no program for this
+rem Windows: a damaged file), 225 (an antivirus), 1260 (a group policy), 4551 (Smart App Control
+rem or another application control policy). A double-clicked window must not just close then.
+for %%s in (5 193 216 225 1260 4551 9009) do if "%status%"=="%%s" goto cannot_start
+call :restore
+exit /b %status%
+
+:cannot_start
+echo 無法啟動 sortdemo.exe，Windows 回應的代碼是 %status%。
+echo 可能是學校的電腦管理原則或「智慧型應用程式控制」封鎖了它，也可能是檔案損壞。
+echo 請找學校的資訊人員處理，或請他們指定一個允許執行程式的資料夾，
+echo 再把這個資料夾整個放到那裡執行。
+echo sortdemo.exe could not start: Windows answered %status%. The school's policy or
+echo Smart App Control may block it, or the file may be damaged. Ask the school's IT
+echo staff, or ask them for a folder that the policy lets programs run from, and put
+echo this whole folder there.
+pause
 call :restore
 exit /b %status%
 

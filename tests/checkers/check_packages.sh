@@ -98,6 +98,8 @@ if [ "$kind" != windows ] && [ -n "${architecture:-}" ]; then
   if grep -qi cmake <<<"$description"; then fail "Description is CPack's default"; fi
   # The program is linked statically: a Depends field would be wrong, and so would a loader.
   [ -z "$(field Depends)" ] || fail "Depends is '$(field Depends)'"
+  # The launcher's converter, which apt installs with it by default.
+  [ "$(field Recommends)" = luit ] || fail "Recommends is '$(field Recommends)', not luit"
   # What it was linked with, by Debian's source names, at the versions this machine has: glibc's
   # C library and the compiler's own runtime; a cross compiler's come in Debian's -cross packages
   # of the architecture whose libraries they are (armel's for ARMv6, as the toolchain file says).
@@ -134,12 +136,19 @@ if [ "$kind" != windows ] && [ -n "${architecture:-}" ]; then
   expect_listing "the .deb" "$(dpkg-deb --contents "$deb" | awk '{print $6}')" "./
 ./usr/
 ./usr/bin/
+./usr/bin/run-sortdemo
 ./usr/bin/sortdemo
 ./usr/bin/sortdemo-passes
+./usr/libexec/
+./usr/libexec/sortdemo/
+./usr/libexec/sortdemo/PAUSE
 ./usr/share/
+./usr/share/applications/
+./usr/share/applications/sortdemo.desktop
 ./usr/share/doc/
 ./usr/share/doc/sortdemo/
 ./usr/share/doc/sortdemo/README.md
+./usr/share/doc/sortdemo/README.zh-TW.md
 ./usr/share/doc/sortdemo/changelog.gz
 ./usr/share/doc/sortdemo/copyright
 ./usr/share/lintian/
@@ -147,8 +156,13 @@ if [ "$kind" != windows ] && [ -n "${architecture:-}" ]; then
 ./usr/share/lintian/overrides/sortdemo
 ./usr/share/man/
 ./usr/share/man/man1/
+./usr/share/man/man1/run-sortdemo.1.gz
 ./usr/share/man/man1/sortdemo-passes.1.gz
-./usr/share/man/man1/sortdemo.1.gz"
+./usr/share/man/man1/sortdemo.1.gz
+./usr/share/man/zh_TW/
+./usr/share/man/zh_TW/man1/
+./usr/share/man/zh_TW/man1/run-sortdemo.1.gz
+./usr/share/man/zh_TW/man1/sortdemo.1.gz"
   dpkg-deb --extract "$deb" "$unpacked/deb"
   for program in "$unpacked"/deb/usr/bin/sortdemo{,-passes}; do
     if readelf --program-headers "$program" | grep -q INTERP; then
@@ -167,6 +181,15 @@ if [ "$kind" != windows ] && [ -n "${architecture:-}" ]; then
   done
   doc=$unpacked/deb/usr/share/doc/sortdemo
   expect_same "$doc/README.md" "$source/README.md"
+  expect_same "$doc/README.zh-TW.md" "$source/README.zh-TW.md"
+  # The launcher and its PAUSE as written, and runnable, beside the program they run.
+  for pair in bin/run-sortdemo:run-sortdemo.sh libexec/sortdemo/PAUSE:PAUSE.sh \
+    share/applications/sortdemo.desktop:sortdemo.desktop; do
+    expect_same "$unpacked/deb/usr/${pair%%:*}" "$source/packaging/${pair#*:}"
+  done
+  for script in bin/run-sortdemo libexec/sortdemo/PAUSE; do
+    [ -x "$unpacked/deb/usr/$script" ] || fail "the packaged $script cannot be run"
+  done
   expect_same "$doc/copyright" "$source/packaging/debian/copyright"
   changelog_version=$(gzip -dc "$doc/changelog.gz" | sed -n '1s/^sortdemo (\([^)]*\)).*/\1/p')
   [ "$changelog_version" = "$version" ] || fail "the changelog's last entry is '$changelog_version'"
@@ -183,7 +206,7 @@ if [ "$kind" != windows ] && [ -n "${architecture:-}" ]; then
   foreign=()
   [ "$architecture" = "$(dpkg --print-architecture)" ] || foreign=(--force-architecture)
   dpkg_in_root "${foreign[@]}" --install "$deb"
-  for program in sortdemo sortdemo-passes; do
+  for program in sortdemo sortdemo-passes run-sortdemo; do
     [ -x "$root/usr/bin/$program" ] || fail "installing the .deb gave no /usr/bin/$program"
   done
   # The installed programs run: the four lines of a listing, and the table's first row.
@@ -198,12 +221,19 @@ if [ "$kind" != windows ] && [ -n "${architecture:-}" ]; then
   left=$(cd "$root" && find . -mindepth 1 -not -path './var*' | sort)
   [ -z "$left" ] || fail "removing the package left"$'\n'"$left"
 
-  expect_listing "the tarball" "$(tar -tzf "$tarball" | grep -v '/$')" "$top/bin/sortdemo
+  expect_listing "the tarball" "$(tar -tzf "$tarball" | grep -v '/$')" "$top/bin/run-sortdemo
+$top/bin/sortdemo
 $top/bin/sortdemo-passes
+$top/libexec/sortdemo/PAUSE
+$top/share/applications/sortdemo.desktop
 $top/share/doc/sortdemo/LICENSE
 $top/share/doc/sortdemo/README.md
+$top/share/doc/sortdemo/README.zh-TW.md
+$top/share/man/man1/run-sortdemo.1.gz
 $top/share/man/man1/sortdemo-passes.1.gz
-$top/share/man/man1/sortdemo.1.gz"
+$top/share/man/man1/sortdemo.1.gz
+$top/share/man/zh_TW/man1/run-sortdemo.1.gz
+$top/share/man/zh_TW/man1/sortdemo.1.gz"
   expect_modes "the tarball" 'root/root ' "$(tar -tvzf "$tarball")"
   expect_toolchain_record
   mkdir "$unpacked/tarball"
@@ -212,6 +242,7 @@ $top/share/man/man1/sortdemo.1.gz"
   expect_stripped "$unpacked/tarball/$top/bin/sortdemo-passes"
   expect_same "$unpacked/tarball/$top/share/doc/sortdemo/README.md" "$source/README.md"
   expect_same "$unpacked/tarball/$top/share/doc/sortdemo/LICENSE" "$source/LICENSE"
+  expect_same "$unpacked/tarball/$top/bin/run-sortdemo" "$source/packaging/run-sortdemo.sh"
 elif [ "$kind" = windows ]; then
   zip=$packages/sortdemo-${version}-win32.zip
   expect_file "$zip"

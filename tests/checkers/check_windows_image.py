@@ -35,7 +35,7 @@ PRODUCT = "sortdemo"
 TABLES = {
     "040904B0": ("English", "Copyright (c) 2026 The sortdemo developers. MIT licence."),
     "040404B0": ("Traditional Chinese",
-                 "Copyright (c) 2026 The sortdemo developers。採用 MIT 授權。"),
+                 "Copyright (c) 2026 sortdemo 開發者。採用 MIT 授權條款。"),
 }
 
 

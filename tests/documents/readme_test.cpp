@@ -14,13 +14,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "numbers.hpp"
 #include "sort_ascending.hpp"
 
 namespace {
@@ -31,12 +34,17 @@ const std::string readme_md = SOURCE_DIR "/README.md";
 const std::string windows_readme = SOURCE_DIR "/packaging/windows/README.txt";
 const std::string man_page = SOURCE_DIR "/packaging/sortdemo.1";
 const std::string passes_man_page = SOURCE_DIR "/packaging/sortdemo-passes.1";
+const std::string launcher_man_page = SOURCE_DIR "/packaging/run-sortdemo.1";
+const std::string chinese_man_pages = SOURCE_DIR "/packaging/zh_TW";
+const std::string chinese_readme = SOURCE_DIR "/README.zh-TW.md";
+const std::string linux_launcher = SOURCE_DIR "/packaging/run-sortdemo.sh";
 const std::string debian_copyright = SOURCE_DIR "/packaging/debian/copyright";
 const std::string debian_changelog = SOURCE_DIR "/packaging/debian/changelog";
 const std::string windows_words = SOURCE_DIR "/tests/fixtures/windows-words.txt";
 const std::string headings_fixture = SOURCE_DIR "/tests/fixtures/headings.big5";
 const std::string launcher = SOURCE_DIR "/src/run-sortdemo.cmd";
 const std::string launcher_fixture = SOURCE_DIR "/tests/fixtures/launcher-not-found.big5";
+const std::string cannot_start_fixture = SOURCE_DIR "/tests/fixtures/launcher-cannot-start.big5";
 const std::string licence = SOURCE_DIR "/LICENSE";
 
 std::vector<std::string> lines_of(const std::string& path) {
@@ -188,7 +196,9 @@ TEST(Documents, WalkThroughTheSortOfTheirSampleRun) {
 TEST(Readme, NamesThePackagesWithTheProjectsVersion) {
   static const std::regex versioned_name(R"(sortdemo[-_ ]([0-9]+(?:\.[0-9]+)+))");
   std::string wrong;
-  for (const std::string& path : {readme_md, windows_readme, man_page, passes_man_page}) {
+  for (const std::string& path :
+       {readme_md, windows_readme, man_page, passes_man_page, launcher_man_page, chinese_readme,
+        chinese_man_pages + "/sortdemo.1", chinese_man_pages + "/run-sortdemo.1"}) {
     const std::vector<std::string> lines = lines_of(path);
     for (std::size_t number = 0; number < lines.size(); ++number) {
       const std::string& line = lines[number];
@@ -352,6 +362,10 @@ TEST(Documents, StateTheFactsReadersActOn) {
       {debian_copyright, "the licence each paragraph names", "^License:", "License: Expat"},
       {debian_copyright, "the copyright format", "^Format:",
        "Format: https://www\\.debian\\.org/doc/packaging-manuals/copyright-format/1\\.0/"},
+      // What each program does, on Explorer's Details tab: sortdemo draws ten numbers, and
+      // sortdemo-passes sorts the 2 to 30 it is given.
+      {SOURCE_DIR "/src/sortdemo.rc", "how many numbers each program sorts", "#define DESCRIPTION_",
+       R"(.*(ten random numbers|十個亂數|over 2 to 30 integers|排好您輸入的 2 到 30 個整數).*)"},
       {debian_changelog, "the release this version is for", R"(^sortdemo \()",
        R"(sortdemo \()" PROJECT_VERSION R"(\) unstable; urgency=medium)"},
   };
@@ -366,6 +380,28 @@ TEST(Documents, StateTheFactsReadersActOn) {
       EXPECT_TRUE(std::regex_match(line, says)) << line;
     }
     EXPECT_GT(picked, 0) << "no line says it";
+  }
+}
+
+// Every place that says how many numbers sortdemo-passes takes says what numbers.hpp does.
+TEST(Documents, SayHowManyNumbersSortdemoPassesTakes) {
+  static const std::regex count(
+      R"(\b([0-9]+) (?:to|到) ([0-9]+) ?(?:integers|numbers|個整數|個數))");
+  const std::string takes = std::to_string(fewest_numbers) + " to " + std::to_string(most_numbers);
+  for (const std::string& path : {readme_md, windows_readme, passes_man_page}) {
+    SCOPED_TRACE(path);
+    const std::vector<std::string> lines = lines_of(path);
+    int said = 0;
+    for (std::size_t number = 0; number < lines.size(); ++number) {
+      const std::string& line = lines[number];
+      for (std::sregex_iterator match(line.begin(), line.end(), count), end; match != end;
+           ++match) {
+        ++said;
+        EXPECT_EQ((*match)[1].str() + " to " + (*match)[2].str(), takes)
+            << path << ":" << number + 1 << ": " << line;
+      }
+    }
+    EXPECT_GT(said, 0) << "never says how many numbers sortdemo-passes takes";
   }
 }
 
@@ -539,6 +575,60 @@ TEST(WindowsLauncher, SaysWhatToDoWhenTheProgramIsMissing) {
   EXPECT_LE(words[1].size(), 79u) << launcher_fixture << ":2 wraps on an 80-column console";
 }
 
+// Where Windows will not start sortdemo.exe, the launcher says so, with what Windows answered, in
+// the words the fixture keeps: Chinese, then English, each line within 79 columns (in Big5 a
+// character's two bytes are two columns) with the longest answer, 4 digits.
+TEST(WindowsLauncher, SaysWhatToDoWhenTheProgramCannotStart) {
+  const std::vector<std::string> words = lines_of(cannot_start_fixture);
+  std::vector<std::string> said;
+  bool after_label = false;
+  for (const std::string& line : lines_of(launcher)) {
+    if (line == ":cannot_start") after_label = true;
+    if (after_label && line.rfind("echo ", 0) == 0) said.push_back(line.substr(5));
+  }
+  EXPECT_EQ(said, words) << launcher << " does not say the lines of " << cannot_start_fixture;
+  ASSERT_FALSE(words.empty()) << cannot_start_fixture;
+  EXPECT_NE(words[0].find("%status%"), std::string::npos)
+      << cannot_start_fixture << ":1 does not say what Windows answered";
+  for (std::size_t number = 0; number < words.size(); ++number) {
+    std::string shown = words[number];
+    const std::size_t status = shown.find("%status%");
+    if (status != std::string::npos) shown.replace(status, 8, "4551");
+    EXPECT_LE(shown.size(), 79u) << cannot_start_fixture << ":" << number + 1
+                                 << " wraps on an 80-column console";
+  }
+}
+
+// What sortdemo-passes prints, as its fixtures hold it (the run tests hold the program to them):
+// no line wider than 79 columns, in Big5 (two bytes, two columns) and in UTF-8 (a CJK or
+// full-width character two columns), the commands that the refusals' fixture gives aside.
+TEST(PassesFixtures, KeepEveryLineWithin80Columns) {
+  const std::string fixtures = SOURCE_DIR "/tests/fixtures/";
+  for (const std::string name :
+       {"passes-help.big5", "passes-steps.big5", "passes-refusals.big5", "passes-help.txt"}) {
+    const std::vector<std::string> lines = lines_of(fixtures + name);
+    EXPECT_FALSE(lines.empty()) << fixtures << name;
+    for (std::size_t number = 0; number < lines.size(); ++number) {
+      const std::string& line = lines[number];
+      if (line.rfind("> ", 0) == 0 || line.rfind("#", 0) == 0) continue;
+      std::size_t columns = line.size();
+      if (name.find(".txt") != std::string::npos) {
+        columns = 0;
+        for (std::size_t at = 0; at < line.size(); ++at) {
+          const auto byte = static_cast<unsigned char>(line[at]);
+          if ((byte & 0xC0) == 0x80) continue;
+          // Three bytes from E2 BA 80 (U+2E80) on are CJK or full-width here: two columns.
+          columns += byte >= 0xE3 || (byte == 0xE2 && at + 1 < line.size() &&
+                                      static_cast<unsigned char>(line[at + 1]) >= 0xBA)
+                         ? 2u
+                         : 1u;
+        }
+      }
+      EXPECT_LE(columns, 79u) << fixtures << name << ":" << number + 1 << ": " << line;
+    }
+  }
+}
+
 // Each man page's synopsis and exit statuses are its program's: sortdemo takes nothing and ends
 // with 0 or 1; sortdemo-passes takes numbers or reads them, and refuses others with 2.
 TEST(ManPage, ShowsTheProgramsUsageAndStatuses) {
@@ -549,6 +639,7 @@ TEST(ManPage, ShowsTheProgramsUsageAndStatuses) {
   };
   for (const Page& page : std::vector<Page>{
            {man_page, {".B sortdemo"}, {".B 0", ".B 1"}},
+           {launcher_man_page, {".B run-sortdemo"}, {".B 0", ".B 1", ".B 127"}},
            {passes_man_page,
             {".B sortdemo-passes", ".RB [ \\-\\-steps ]", ".RB [ \\-\\- ]", ".I number ...", ".br",
              ".I command", ".B | sortdemo-passes", ".RB [ \\-\\-steps ]"},
@@ -561,6 +652,105 @@ TEST(ManPage, ShowsTheProgramsUsageAndStatuses) {
       if (exit_status[i] == ".TP") tags.push_back(exit_status[i + 1]);
     }
     EXPECT_EQ(tags, page.statuses);
+  }
+}
+
+// What a page's reader acts on, by kind: the options, the exit statuses, the environment's
+// variables and the files it names, each with the line that first names it.
+using Named = std::map<std::string, std::map<std::string, std::size_t>>;
+
+// The tags of the .TP items of a section, whatever its heading's language.
+void name_tags(const std::vector<std::string>& lines, const std::vector<std::string>& headings,
+               const std::string& kind, Named& named) {
+  bool inside = false;
+  for (std::size_t number = 0; number + 1 < lines.size(); ++number) {
+    if (lines[number].rfind(".SH ", 0) == 0) {
+      inside =
+          std::find(headings.begin(), headings.end(), lines[number].substr(4)) != headings.end();
+    } else if (inside && lines[number] == ".TP") {
+      named[kind].emplace(lines[number + 1], number + 2);
+    }
+  }
+}
+
+Named named_in(const std::string& path) {
+  static const std::regex option(R"((?:^|[^A-Za-z0-9_\\])(\\-(?:\\-)?[A-Za-z][A-Za-z0-9]*))");
+  static const std::regex file(R"((?:^|[^A-Za-z0-9_.\\])((?:/[A-Za-z0-9_.]+)+))");
+  const std::vector<std::string> lines = lines_of(path);
+  Named named;
+  for (std::size_t number = 0; number < lines.size(); ++number) {
+    const std::string& line = lines[number];
+    if (line.rfind(".\\\"", 0) == 0) continue;  // a comment
+    for (const auto& [kind, pattern] : {std::pair{"option", &option}, std::pair{"file", &file}}) {
+      for (std::sregex_iterator found(line.begin(), line.end(), *pattern), end; found != end;
+           ++found) {
+        named[kind].emplace((*found)[1], number + 1);
+      }
+    }
+  }
+  name_tags(lines, {"EXIT STATUS", "結束狀態"}, "exit status", named);
+  name_tags(lines, {"ENVIRONMENT", "環境"}, "variable", named);
+  return named;
+}
+
+// Each page of packaging/zh_TW is the page of the same name translated: it names the same
+// options, exit statuses, variables and files as the English one, no more and no fewer, and has
+// its synopsis.
+TEST(ManPage, TranslatedOnesNameWhatTheEnglishOnesName) {
+  std::vector<std::string> translated;
+  for (const auto& entry : std::filesystem::directory_iterator(chinese_man_pages)) {
+    translated.push_back(entry.path().filename().string());
+  }
+  std::sort(translated.begin(), translated.end());
+  EXPECT_EQ(translated, (std::vector<std::string>{"run-sortdemo.1", "sortdemo.1"}));
+  for (const std::string& name : translated) {
+    const std::string english = SOURCE_DIR "/packaging/" + name;
+    const std::string chinese = chinese_man_pages + "/" + name;
+    SCOPED_TRACE(chinese);
+    EXPECT_EQ(man_section(chinese, "總覽"), man_section(english, "SYNOPSIS"));
+    Named in_english = named_in(english);
+    Named in_chinese = named_in(chinese);
+    EXPECT_FALSE(in_english["exit status"].empty()) << english << " names no exit status";
+    for (const char* kind : {"option", "exit status", "variable", "file"}) {
+      for (const auto& [one, other] :
+           {std::pair{&in_english, &in_chinese}, std::pair{&in_chinese, &in_english}}) {
+        const std::string& path = one == &in_english ? english : chinese;
+        const std::string& other_path = one == &in_english ? chinese : english;
+        for (const auto& [word, line] : (*one)[kind]) {
+          EXPECT_TRUE((*other)[kind].count(word)) << path << ":" << line << ": the " << kind << " "
+                                                  << word << " is not named in " << other_path;
+        }
+      }
+    }
+  }
+}
+
+// The Linux launcher's PAUSE prompt, in Chinese and in English, has its home in the launcher;
+// each line of a document that shows it shows it whole (a man page's \  being a space).
+TEST(Documents, ShowTheLinuxLaunchersPromptAsItWritesIt) {
+  static const std::regex prompt_words(R"(^  say "\$1" '([^']+)' '([^']+)'$)");
+  std::vector<std::string> prompts;
+  for (const std::string& line : lines_of(linux_launcher)) {
+    std::smatch match;
+    if (std::regex_match(line, match, prompt_words)) prompts = {match[1], match[2]};
+  }
+  ASSERT_EQ(prompts.size(), 2u) << linux_launcher << " words its prompt otherwise";
+  const std::vector<std::string> beginnings = {"請按任意鍵繼續", "Press any key"};
+  for (const std::string& path :
+       {readme_md, chinese_readme, launcher_man_page, chinese_man_pages + "/run-sortdemo.1"}) {
+    const std::vector<std::string> lines = lines_of(path);
+    int shown = 0;
+    for (std::size_t number = 0; number < lines.size(); ++number) {
+      const std::string line = std::regex_replace(lines[number], std::regex(R"(\\ )"), " ");
+      for (std::size_t language = 0; language < 2; ++language) {
+        if (line.find(beginnings[language]) == std::string::npos) continue;
+        ++shown;
+        EXPECT_NE(line.find(prompts[language]), std::string::npos)
+            << path << ":" << number + 1 << " does not show the prompt " << prompts[language]
+            << " of " << linux_launcher;
+      }
+    }
+    EXPECT_GE(shown, 2) << path << " does not show the launcher's prompts";
   }
 }
 

@@ -104,6 +104,12 @@ class DocumentsRunner(unittest.TestCase):
         self.assertEqual(status, 1, said)
         self.assertIn("FAIL: `false` (CONTRIBUTING.md:3) exited 1", said)
 
+    def test_fails_on_a_command_of_the_chinese_readme(self):
+        status, said = run_on({"README.md": SOUND,
+                               "README.zh-TW.md": "# 說明\n\n```sh\nfalse\n```\n"})
+        self.assertEqual(status, 1, said)
+        self.assertIn("FAIL: `false` (README.zh-TW.md:3) exited 1", said)
+
     # A package made before, of another version say, is no download of this build's.
     def test_gives_the_downloads_only_what_this_run_built(self):
         readme = SOUND + ("\n```sh first\nmkdir -p build/packages && touch build/packages/new.deb"

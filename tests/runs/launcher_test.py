@@ -110,11 +110,15 @@ class Suite:
 
     def folder(self, name, program="sortdemo"):
         """A folder with the launcher, and beside it sortdemo.exe, the stand-in as sortdemo.exe,
-        or (program None) nothing."""
+        a sortdemo.exe that Windows cannot start (program "damaged"), or (program None)
+        nothing."""
         folder = os.path.join(self.work, "cases", name)
         os.makedirs(folder)
         shutil.copy(os.path.join(self.program_dir, "run-sortdemo.cmd"), folder)
-        if program:
+        if program == "damaged":
+            with open(os.path.join(folder, "sortdemo.exe"), "wb") as f:
+                f.write(b"damaged\r\n")  # Windows: "not a valid Win32 application"
+        elif program:
             shutil.copy(os.path.join(self.program_dir, "sortdemo.exe") if program == "sortdemo"
                         else self.stand_in, os.path.join(folder, "sortdemo.exe"))
         self.plant_decoy_chcp(folder)  # for a start from inside the folder
@@ -269,6 +273,23 @@ class Launcher(unittest.TestCase):
                         lines[1] == english and lines[2] == self.suite.prompt,
                         f"wrote {out!r}, not what to do in Chinese and in English, then the prompt")
         self.assertNotIn(status, (0, None))
+        self.assertEqual(code_page, 437, "left the console on another code page")
+
+
+    # What a teacher sees when Windows will not start the program (a policy, Smart App Control, a
+    # damaged file): what Windows answered and what to do, in Chinese and in English, then a
+    # pause before the window closes. Wine's cmd reads the Chinese lines garbled, as above.
+    def test_SaysWhatToDoWhenTheProgramCannotStart(self):
+        status, code_page, out, err, shown = self.suite.start(
+            self.suite.folder("program that cannot start", "damaged"))
+        with open(os.path.join(self.suite.fixtures, "launcher-cannot-start.big5"), "rb") as f:
+            said = f.read().replace(b"%status%", str(status).encode()).split(b"\n")[:-1]
+        lines = out.split(b"\r\n")
+        english = said[4:]
+        self.assertTrue(len(lines) == len(said) + 1 and b"9009" in lines[0] and
+                        lines[4:-1] == english and lines[-1] == self.suite.prompt,
+                        f"wrote {out!r}, not what to do in Chinese and in English, then the prompt")
+        self.assertEqual(status, 9009, "did not pass on what cmd answered")
         self.assertEqual(code_page, 437, "left the console on another code page")
 
 

@@ -2,6 +2,7 @@
 // it reads and refuses in Big5.
 #include <windows.h>
 
+#include <cstring>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -79,20 +80,95 @@ TEST_F(PassesRun, PrintsTheZipReadmesWalkthroughsInBig5) {
 }
 
 // What a console on code page 950 passes: full-width digits and spaces in Big5, here on standard
-// input; and a refusal in Chinese, which counts what it saw and says what to type.
-TEST_F(PassesRun, ReadsBig5FullWidthDigitsAndRefusesInChinese) {
+// input.
+TEST_F(PassesRun, ReadsBig5FullWidthDigits) {
   input_ = dir_ / "input";
   std::ofstream(input_, std::ios::binary) << "\xA2\xB8\xA2\xB6\xA1\x40\xA2\xB7\xA2\xB2 22\r\n";
   const Outcome run = run_passes("");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(utf8_of_big5(run.out.substr(0, run.out.find(line_end))), "原數列   97  83  22");
-  input_.clear();
-  const Outcome refused = run_passes("5");
-  EXPECT_EQ(refused.status, 2);
-  EXPECT_EQ(refused.out, "");
-  EXPECT_EQ(utf8_of_big5(refused.err),
-            "sortdemo-passes: 1 個引數裡有 1 個數，但它只排 2 到 30 個數；請輸入 2 到 30 個整數，"
-            "例如：sortdemo-passes 97 83 22 17 97 25 49 91 48 78\r\n");
+}
+
+// What Windows programs save a column of numbers as: Excel's "CSV UTF-8" and PowerShell 5's
+// Out-File -Encoding UTF8 (UTF-8 after a byte-order mark), PowerShell 5's `>` and Notepad's
+// "Unicode" (UTF-16 after one). The heading's full-width colon ends in a byte 1A, which a stream
+// in text mode would take for the end of the file.
+TEST_F(PassesRun, ReadsWhatWindowsProgramsSave) {
+  struct Case {
+    std::string name;
+    std::string bytes;
+  };
+  const std::vector<Case> cases = {
+      {"UTF-8 after its mark",
+       "\xEF\xBB\xBF"
+       "5\r\n3\r\n8\r\n"},
+      {"UTF-16 after its mark", std::string("\xFF\xFE\x78\x65\x57\x5B\x1A\xFF\r\0\n\0"
+                                            "5\0\r\0\n\0"
+                                            "3\0\r\0\n\0"
+                                            "8\0\r\0\n\0",
+                                            26)},
+      {"an empty cell", "5\r\n3\r\n\r\n8\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    input_ = dir_ / "input";
+    std::ofstream(input_, std::ios::binary) << c.bytes;
+    const Outcome run = run_passes("");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(utf8_of_big5(run.out.substr(0, run.out.find(line_end))), "原數列   5  3  8");
+  }
+}
+
+// The fixtures' lines, as the program writes them: with CR LF.
+std::string with_crlf(const std::string& text) {
+  std::string result;
+  for (const char c : text) result += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return result;
+}
+
+// Each comparison of a list with equal values, as a person wrote it down in Big5.
+TEST_F(PassesRun, ShowsTheStepsAsTheFixtureHasThem) {
+  const std::string steps = read_file(fs::path(FIXTURES_DIR) / "passes-steps.big5");
+  ASSERT_FALSE(steps.empty());
+  const Outcome run = run_passes("--steps 3 1 3 2");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, with_crlf(steps)) << "the program prints, decoded from Big5:\n"
+                                       << utf8_of_big5(run.out);
+}
+
+// The help, as the fixture has it, for each way of asking; /? and -? among them.
+TEST_F(PassesRun, PrintsTheHelpAsTheFixtureHasIt) {
+  const std::string help = read_file(fs::path(FIXTURES_DIR) / "passes-help.big5");
+  ASSERT_FALSE(help.empty());
+  for (const std::string option : {"/?", "-?", "--help", "-h"}) {
+    SCOPED_TRACE(option);
+    const Outcome run = run_passes(option);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, with_crlf(help)) << utf8_of_big5(run.out);
+  }
+}
+
+// Each refusal in Chinese, as the fixture has it: the command, then the lines on standard error.
+TEST_F(PassesRun, RefusesInChineseAsTheFixtureHasIt) {
+  std::istringstream fixture(read_file(fs::path(FIXTURES_DIR) / "passes-refusals.big5"));
+  int cases = 0;
+  for (std::string line; std::getline(fixture, line);) {
+    if (line.rfind("> ", 0) != 0) continue;
+    std::string command = line.substr(2);
+    std::string says;
+    for (std::string next; std::getline(fixture, next) && !next.empty();) says += next + "\r\n";
+    SCOPED_TRACE(command);
+    ++cases;
+    command.replace(command.find("sortdemo-passes"), std::strlen("sortdemo-passes"),
+                    quoted(passes_path()));
+    const int status =
+        run_command(command + " >" + quoted(out_file()) + " 2>" + quoted(err_file()));
+    EXPECT_EQ(status, 2);
+    EXPECT_EQ(read_file(out_file()), "");
+    EXPECT_EQ(read_file(err_file()), says) << "the program says, decoded from Big5:\n"
+                                           << utf8_of_big5(read_file(err_file()));
+  }
+  EXPECT_GT(cases, 0) << "no cases in the fixture";
 }
 
 }  // namespace

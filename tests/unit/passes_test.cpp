@@ -21,24 +21,47 @@ namespace {
 
 using List = std::vector<int>;
 
-// What read_numbers makes of `text`: the numbers, or the fault of the first bad word and it.
+// What read_numbers makes of `text`: the numbers, or the fault of the first bad word and the
+// characters it is quoted by.
 struct Read {
   List numbers;
+  std::size_t count;
   Fault fault;
-  std::string word;
+  std::u32string quoted;
 };
 
-Read read(const std::string& text, Encoding encoding) {
+Read read(const std::string& text, Encoding platform, Text kind = Text::argument) {
   Numbers numbers{};
-  BadWord bad{Fault::none, nullptr, 0};
-  Read result{{}, Fault::none, ""};
-  if (!read_numbers(text.data(), text.data() + text.size(), encoding, numbers, bad)) {
+  BadWord bad{Fault::none, {}};
+  Bytes bytes(text.data(), text.data() + text.size());
+  Read result{{}, 0, Fault::none, U""};
+  if (!read_numbers(bytes, platform, kind, numbers, bad)) {
     result.fault = bad.fault;
-    result.word.assign(bad.word, bad.size);
+    result.quoted.assign(bad.quote.characters.data(), bad.quote.size);
+    if (bad.quote.cut) result.quoted += U"...";
   }
   for (std::size_t i = 0; i < std::min(numbers.count, most_numbers); ++i) {
     result.numbers.push_back(numbers.values[i]);
   }
+  result.count = numbers.count;
+  return result;
+}
+
+// UTF-16 as Notepad's "Unicode" (little-endian) or its "Unicode big endian" saves it, after the
+// byte-order mark that both write; code points past U+FFFF as surrogate pairs.
+std::string utf16(const std::u16string& text, bool little_endian) {
+  std::string bytes = little_endian ? "\xFF\xFE" : "\xFE\xFF";
+  for (const char16_t unit : text) {
+    const char high = static_cast<char>(unit >> 8);
+    const char low = static_cast<char>(unit & 0xFF);
+    bytes += little_endian ? std::string{low, high} : std::string{high, low};
+  }
+  return bytes;
+}
+
+std::string repeated(const std::string& text, std::size_t times) {
+  std::string result;
+  while (times-- > 0) result += text;
   return result;
 }
 
@@ -71,16 +94,59 @@ TEST(ReadNumbers, TakesNumbersAsStudentsHaveThem) {
        "\xA2\xAF\xA2\xB0 \xA2\xB1\xA2\xB2 \xA2\xB3\xA2\xB4 \xA2\xB5\xA2\xB6 \xA2\xB7\xA2\xB8",
        Encoding::big5,
        {1, 23, 45, 67, 89}},
+      // What a Chinese input method types between numbers and before them: ，、；＋－.
+      {"full-width commas in UTF-8", "97，83，22", Encoding::utf8, {97, 83, 22}},
+      {"full-width commas in Big5",
+       "97\xA1\x41"
+       "83\xA1\x41"
+       "22",
+       Encoding::big5,
+       {97, 83, 22}},
+      {"full-width digits and commas in UTF-8", "９７，８３，２２", Encoding::utf8, {97, 83, 22}},
+      {"enumeration commas in UTF-8", "97、83、22", Encoding::utf8, {97, 83, 22}},
+      {"enumeration commas in Big5",
+       "97\xA1\x42"
+       "83\xA1\x42"
+       "22",
+       Encoding::big5,
+       {97, 83, 22}},
+      {"a full-width semicolon in UTF-8", "９７；８３", Encoding::utf8, {97, 83}},
+      {"a full-width semicolon in Big5",
+       "\xA2\xB8\xA2\xB6\xA1\x46\xA2\xB7\xA2\xB2",
+       Encoding::big5,
+       {97, 83}},
+      {"full-width signs in UTF-8", "－５　３ ＋５　＋３", Encoding::utf8, {-5, 3, 5, 3}},
+      {"full-width signs in Big5",
+       "\xA1\xD0\xA2\xB4\xA1\x40\xA1\xCF\xA2\xB4",
+       Encoding::big5,
+       {-5, 5}},
       {"the ends of an int",
        "-2147483648 2147483647 -0 +0",
        Encoding::utf8,
        {INT_MIN, INT_MAX, 0, 0}},
       {"many leading zeros", std::string(300, '0') + "7", Encoding::utf8, {7}},
+      // A spreadsheet's "CSV UTF-8", and PowerShell 5's Out-File -Encoding UTF8, begin with a
+      // byte-order mark, on Windows as well: what follows is UTF-8 there too.
+      {"UTF-8 after its mark",
+       "\xEF\xBB\xBF"
+       "5 3 8",
+       Encoding::utf8,
+       {5, 3, 8}},
+      {"UTF-8 after its mark on Windows",
+       "\xEF\xBB\xBF"
+       "５,3",
+       Encoding::big5,
+       {5, 3}},
+      {"UTF-16 after a little-endian mark",
+       utf16(u"９７，83；22", true),
+       Encoding::big5,
+       {97, 83, 22}},
+      {"UTF-16 after a big-endian mark", utf16(u"97 －83", false), Encoding::utf8, {97, -83}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Read got = read(c.text, c.encoding);
-    EXPECT_EQ(got.fault, Fault::none) << got.word;
+    EXPECT_EQ(got.fault, Fault::none) << ::testing::PrintToString(got.quoted);
     EXPECT_EQ(got.numbers, c.numbers);
   }
 }
@@ -90,28 +156,157 @@ TEST(ReadNumbers, RefusesTheFirstWordThatIsNoIntegerItTakes) {
     std::string text;
     Encoding encoding;
     Fault fault;
-    std::string word;
+    std::u32string quoted;
   };
+  const std::u32string nines(20, U'9');
   const std::vector<Case> cases = {
-      {"1 ten 3", Encoding::utf8, Fault::not_an_integer, "ten"},
-      {"1 4.5 x", Encoding::utf8, Fault::not_an_integer, "4.5"},
-      {"1 - 2", Encoding::utf8, Fault::not_an_integer, "-"},
-      {"1 +-2", Encoding::utf8, Fault::not_an_integer, "+-2"},
-      {"12a 3", Encoding::utf8, Fault::not_an_integer, "12a"},
-      {"2147483648", Encoding::utf8, Fault::out_of_range, "2147483648"},
-      {"-2147483649", Encoding::utf8, Fault::out_of_range, "-2147483649"},
-      {std::string(300, '9'), Encoding::utf8, Fault::out_of_range, std::string(300, '9')},
+      {"1 ten 3", Encoding::utf8, Fault::not_an_integer, U"ten"},
+      {"1 4.5 x", Encoding::utf8, Fault::not_an_integer, U"4.5"},
+      {"1 - 2", Encoding::utf8, Fault::not_an_integer, U"-"},
+      {"1 +-2", Encoding::utf8, Fault::not_an_integer, U"+-2"},
+      {"12a 3", Encoding::utf8, Fault::not_an_integer, U"12a"},
+      {"5-3", Encoding::utf8, Fault::not_an_integer, U"5-3"},
+      {"2147483648", Encoding::utf8, Fault::out_of_range, U"2147483648"},
+      {"-2147483649", Encoding::utf8, Fault::out_of_range, U"-2147483649"},
+      {std::string(300, '9'), Encoding::utf8, Fault::out_of_range, nines + U"..."},
+      // 2^64 + 5: a magnitude that wrapped would read as 5.
+      {"18446744073709551621 3", Encoding::utf8, Fault::out_of_range, U"18446744073709551621"},
       // A Big5 character whose second byte is an ASCII digit's is no digit.
-      {"1 \xA4\x31", Encoding::big5, Fault::not_an_integer, "\xA4\x31"},
+      {"1 \xA4\x31", Encoding::big5, Fault::not_an_integer, {stray_byte + 0xA4, U'1'}},
       // Big5's full-width digits are not UTF-8's, nor the other way round.
-      {"\xA2\xB0", Encoding::utf8, Fault::not_an_integer, "\xA2\xB0"},
-      {"\xEF\xBC\x91", Encoding::big5, Fault::not_an_integer, "\xEF\xBC\x91"},
+      {"\xA2\xB0", Encoding::utf8, Fault::not_an_integer, {stray_byte + 0xA2, stray_byte + 0xB0}},
+      {"\xEF\xBC\x91",
+       Encoding::big5,
+       Fault::not_an_integer,
+       {big5_character + 0xEFBC, stray_byte + 0x91}},
+      // ｐ (U+FF50, EF BD 90) is a letter, as are its neighbours of the full-width digits' bytes.
+      {"\xEF\xBD\x90 3", Encoding::utf8, Fault::not_an_integer, U"ｐ"},
+      {"\xEF\xBD\x99", Encoding::utf8, Fault::not_an_integer, U"ｙ"},
+      // A lead byte of Big5's user-defined area (0x81 to 0xA0) begins a character of two bytes.
+      {"1 \x95\x41\x95\x42",
+       Encoding::big5,
+       Fault::not_an_integer,
+       {big5_character + 0x9541, big5_character + 0x9542}},
+      // A long word is quoted whole characters at a time, within 20 columns: ten of two columns.
+      {repeated("\x81\xA1", 11), Encoding::big5, Fault::not_an_integer,
+       std::u32string(10, big5_character + 0x81A1) + U"..."},
+      {"１２３４５６７８９０１２３４５６７８９０１", Encoding::utf8, Fault::out_of_range,
+       U"１２３４５６７８９０..."},
+      // A mark inside the text (files joined) is no part of a word.
+      {"3\xEF\xBB\xBF"
+       "1 x",
+       Encoding::utf8, Fault::not_an_integer, U"x"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 40));
     const Read got = read(c.text, c.encoding);
     EXPECT_EQ(got.fault, c.fault);
-    EXPECT_EQ(got.word, c.word);
+    EXPECT_EQ(got.quoted, c.quoted);
+  }
+}
+
+// Standard input, line by line: what a student saves or pipes in, in every form a Windows or a
+// Linux program writes it.
+TEST(ReadNumbers, ReadsTheLinesOfStandardInputThatHoldNumbers) {
+  struct Case {
+    std::string name;
+    std::string text;
+    Encoding platform;
+    List numbers;
+  };
+  // sortdemo's own run, as Windows' gives it: its headings are Big5.
+  const std::string listing =
+      "\xB1\xC6\xA7\xC7\xAB\x65...\r\n25 39 56 2 25 24 51 46 38 31 \r\n"
+      "\xA5\xD1\xA4\x70\xA8\xEC\xA4\x6A\xB1\xC6\xA7\xC7\xAB\xE1...\r\n"
+      "2 24 25 25 31 38 39 46 51 56 \r\n";
+  const List drawn = {25, 39, 56, 2, 25, 24, 51, 46, 38, 31};
+  const std::vector<Case> cases = {
+      {"sortdemo's listing on Windows", listing, Encoding::big5, drawn},
+      {"sortdemo's listing on Linux", listing, Encoding::utf8, drawn},
+      {"a spreadsheet's CSV UTF-8 on Windows",
+       "\xEF\xBB\xBF"
+       "5\r\n3\r\n8\r\n",
+       Encoding::big5,
+       {5, 3, 8}},
+      {"a spreadsheet's CSV UTF-8 on Linux",
+       "\xEF\xBB\xBF"
+       "5\r\n3\r\n8\r\n",
+       Encoding::utf8,
+       {5, 3, 8}},
+      {"PowerShell 5's >", utf16(u"5\r\n3\r\n8\r\n", true), Encoding::big5, {5, 3, 8}},
+      {"Notepad's Unicode big endian", utf16(u"５\r\n３\r\n", false), Encoding::utf8, {5, 3}},
+      {"an empty cell", "5\r\n3\r\n\r\n8\r\n1\r\n", Encoding::big5, {5, 3, 8, 1}},
+      {"empty cells of a row", "5,3,,\n,,\n8,,1\n", Encoding::utf8, {5, 3, 8, 1}},
+      {"full-width separators alone", "5\n\xE3\x80\x80\xEF\xBC\x8C\n3\n", Encoding::utf8, {5, 3}},
+      {"a heading, then the numbers", "numbers:\n3 1\n2\n", Encoding::utf8, {3, 1, 2}},
+      {"a line of words ends them", "3 1\nend\n5 6\n", Encoding::utf8, {3, 1}},
+      {"no line end at the end", "3 1", Encoding::utf8, {3, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Read got = read(c.text, c.platform, Text::lines);
+    EXPECT_EQ(got.fault, Fault::none) << ::testing::PrintToString(got.quoted);
+    EXPECT_EQ(got.numbers, c.numbers);
+  }
+  // A word on a line of numbers refuses it, wherever it stands in the line.
+  for (const std::string& text : {std::string("3 1,two\n"), std::string("3\ntwo 1\n")}) {
+    SCOPED_TRACE(text);
+    const Read got = read(text, Encoding::utf8, Text::lines);
+    EXPECT_EQ(got.fault, Fault::not_an_integer);
+    EXPECT_EQ(got.quoted, U"two");
+  }
+}
+
+// However long a line, its numbers are all counted, so that too many are refused with their count.
+TEST(ReadNumbers, CountsTheNumbersOfALineOfAnyLength) {
+  std::string many;
+  for (int i = 0; i < 2000; ++i) many += std::to_string(i % 100) + " ";
+  const Read counted = read(many + "\n", Encoding::utf8, Text::lines);
+  EXPECT_EQ(counted.fault, Fault::none);
+  EXPECT_EQ(counted.count, 2000u);
+  const Read spaced = read("3" + std::string(100000, ' ') + "1\n", Encoding::utf8, Text::lines);
+  EXPECT_EQ(spaced.numbers, (List{3, 1}));
+}
+
+// What a refusal quotes of a word read in one encoding, written in the words' encoding: whole
+// characters only, each of them in the bytes of the encoding written, "?" for one it has none
+// (here a character past U+FFFF, read from UTF-16 as two units).
+TEST(AddQuoted, WritesTheWordsCharactersWholeInTheWordsEncoding) {
+  struct Case {
+    std::string name;
+    std::string word;
+    Encoding read_in;
+    Encoding written_in;
+    std::string quoted;
+  };
+  const std::vector<Case> cases = {
+      {"Big5 as Big5", "\xA4\x51\x81\xA1\xA2\xB0x", Encoding::big5, Encoding::big5,
+       "[\xA4\x51\x81\xA1\xA2\xB0x]"},
+      {"a long Big5 word", repeated("\xA4\x51", 15), Encoding::big5, Encoding::big5,
+       "[" + repeated("\xA4\x51", 10) + "...]"},
+      {"UTF-8 as UTF-8", "\xEF\xBD\x90\xE4\xB8\x80x", Encoding::utf8, Encoding::utf8,
+       "[\xEF\xBD\x90\xE4\xB8\x80x]"},
+      {"a long UTF-8 word", repeated("\xE4\xB8\x80", 15), Encoding::utf8, Encoding::utf8,
+       "[" + repeated("\xE4\xB8\x80", 10) + "...]"},
+      {"UTF-16 as UTF-8", utf16(u"\u4E00\uFF11x\U0001F600", true), Encoding::utf8, Encoding::utf8,
+       "[\xE4\xB8\x80\xEF\xBC\x91x??]"},
+      {"UTF-8 as Big5", "\xEF\xBB\xBF\xEF\xBC\x91\xE4\xB8\x80x", Encoding::big5, Encoding::big5,
+       "[\xA2\xB0?x]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes bytes(c.word.data(), c.word.data() + c.word.size());
+    const Encoding encoding = encoding_after_mark(bytes, c.read_in);
+    Quote quote{};
+    for (char32_t character; (character = next_character(bytes, encoding)) != end_of_text;) {
+      add_to(quote, character);
+    }
+    const std::string written = output_of([&](std::FILE* file) {
+      Line line(file, c.written_in);
+      add_quoted(line, {"[", "]"}, quote);
+      line.end();
+    });
+    EXPECT_EQ(written, c.quoted + "\n");
   }
 }
 
@@ -151,35 +346,93 @@ std::size_t pairs_out_of_order(const List& values) {
   return count;
 }
 
-// A row of the list: its values left and right of the bar, and the column each value ends in.
+// The columns a terminal shows for `line`, counted apart from the program's own count: in Big5 a
+// lead byte from 0x81 and the byte after it are two columns; in UTF-8, a character of CJK, Hangul
+// or the full-width forms is two.
+std::size_t columns_shown(const std::string& line, Encoding encoding) {
+  std::size_t columns = 0;
+  for (std::size_t at = 0; at < line.size();) {
+    const auto lead = static_cast<unsigned char>(line[at]);
+    if (encoding == Encoding::big5) {
+      columns += lead >= 0x81 ? 2 : 1;
+      at += lead >= 0x81 ? 2 : 1;
+      continue;
+    }
+    const std::size_t size = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    auto code = static_cast<char32_t>(size == 1 ? lead : lead & (0x7F >> size));
+    for (std::size_t i = 1; i < size && at + i < line.size(); ++i) {
+      code = code << 6 | (static_cast<unsigned char>(line[at + i]) & 0x3F);
+    }
+    const bool wide = (code >= 0x2E80 && code <= 0xA4CF) || (code >= 0xAC00 && code <= 0xD7A3) ||
+                      (code >= 0xF900 && code <= 0xFAFF) || (code >= 0xFF00 && code <= 0xFF60) ||
+                      (code >= 0xFFE0 && code <= 0xFFE6);
+    columns += wide ? 2 : 1;
+    at += size;
+  }
+  return columns;
+}
+
+// A row of the list: its values left and right of the bar, and where each value ends (the line
+// of the row it stands on, and the byte after it), over the label's line and the lines of values
+// folded under it.
 struct Row {
   List unsettled;
   List settled;
-  std::vector<std::size_t> ends;
+  std::vector<std::pair<std::size_t, std::size_t>> ends;
   bool bar;
 };
 
-// The row's list stands between its label and the column of the counts.
-Row row_of(const std::string& line, std::size_t label_size, std::size_t counts_at) {
+bool ends_with(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Reads the row at lines[at], which begins with `label`, and moves `at` past it: its values, on
+// that line and on the lines of values after it, then `counts` (none for the list as given), at
+// the end of its last line of values or on a line of their own under them.
+Row read_row(const std::vector<std::string>& lines, std::size_t& at, const std::string& label,
+             const std::string& counts) {
   Row row{{}, {}, {}, false};
-  const std::string list = line.substr(0, std::min(counts_at, line.size()));
-  static const std::regex token("-?[0-9]+|\\|");
-  for (std::sregex_iterator at(list.begin() + static_cast<long>(label_size), list.end(), token),
-       end;
-       at != end; ++at) {
-    if (at->str() == "|") {
-      row.bar = true;
-      continue;
+  EXPECT_EQ(lines[at].rfind(label, 0), 0u) << lines[at] << "\nis not the row of " << label;
+  bool counted = counts.empty();
+  for (std::size_t in_row = 0; at < lines.size(); ++in_row) {
+    std::string line = lines[at];
+    if (in_row == 0) {
+      line.replace(0, label.size(), std::string(label.size(), ' '));
+    } else if (line.find_first_not_of(" 0123456789-|") != std::string::npos) {
+      break;  // no line of values
     }
-    (row.bar ? row.settled : row.unsettled).push_back(std::stoi(at->str()));
-    row.ends.push_back(label_size + static_cast<std::size_t>(at->position()) +
-                       static_cast<std::size_t>(at->length()));
+    ++at;
+    if (!counted && ends_with(line, counts)) {
+      line.resize(line.size() - counts.size());
+      EXPECT_TRUE(ends_with(line, "   ")) << "the counts are not apart from the values";
+      counted = true;
+    }
+    static const std::regex token("-?[0-9]+|\\|");
+    for (std::sregex_iterator part(line.begin(), line.end(), token), end; part != end; ++part) {
+      if (part->str() == "|") {
+        row.bar = true;
+        continue;
+      }
+      (row.bar ? row.settled : row.unsettled).push_back(std::stoi(part->str()));
+      row.ends.emplace_back(in_row, static_cast<std::size_t>(part->position() + part->length()));
+    }
+    if (counted && !counts.empty()) return row;
+  }
+  if (!counted) {
+    const std::string line = at < lines.size() ? lines[at++] : "";
+    EXPECT_EQ(line.substr(line.find_first_not_of(' ')), counts)
+        << "the row's counts are neither after its values nor on the line under them";
   }
   return row;
 }
 
 std::string label(const Counted& phrase, std::size_t count) {
   return phrase.before + std::to_string(count) + (count == 1 ? phrase.one : phrase.many);
+}
+
+std::string counts_of(const Words& words, std::size_t comparisons, std::size_t exchanges) {
+  return label(words.comparisons, comparisons) + words.between_counts +
+         label(words.exchanges, exchanges);
 }
 
 struct Language {
@@ -189,20 +442,18 @@ struct Language {
 
 // Checks the table of `given` against an oracle: a value and the position it held in the list as
 // given, followed through the steps; each pass one place shorter; the list after the last pass
-// std::stable_sort's; the exchanges of each pass the pairs out of order it put right.
+// std::stable_sort's; the exchanges of each pass the pairs out of order it put right; every value
+// in the column it had in the list as given; no line wider than 79 columns.
 void expect_the_sorts_table(const List& given, const Language& language, bool steps) {
   const Words& words = language.words;
   const std::vector<std::string> lines = table_of(given, words, steps);
+  for (const std::string& line : lines) {
+    EXPECT_LE(columns_shown(line, words.encoding), 79u) << line;
+  }
   const std::size_t n = given.size();
   const std::size_t passes = n - 1;
-  const std::size_t step_lines = steps ? n * (n - 1) / 2 : 0;
-  ASSERT_EQ(lines.size(), 1 + passes + step_lines + 4);
-  const std::string& total = lines[1 + passes + step_lines];
-  ASSERT_EQ(total.rfind(words.total, 0), 0u) << total;
-  const std::size_t counts_at = total.find_first_not_of(' ', std::strlen(words.total));
-
-  const Row first = row_of(lines[0], std::strlen(words.as_given), counts_at);
-  EXPECT_EQ(lines[0].rfind(words.as_given, 0), 0u) << lines[0];
+  std::size_t at = 0;
+  const Row first = read_row(lines, at, words.as_given, "");
   EXPECT_EQ(first.unsettled, given) << lines[0];
   EXPECT_FALSE(first.bar);
 
@@ -213,23 +464,33 @@ void expect_the_sorts_table(const List& given, const Language& language, bool st
     for (const auto& value : list) values.push_back(value.first);
     return values;
   };
-  std::size_t at = 1;
   std::size_t exchanges = 0;
   std::size_t in_order_after = 0;
   std::size_t early_stop_after = 0;
   std::size_t early_stop_comparisons = 0;
   static const std::regex step_line(
-      R"( +([0-9]+)[^0-9]+([0-9]+) +(-?[0-9]+) #([0-9]+) +([<=>]) +(-?[0-9]+) #([0-9]+) +(.*))");
+      R"( +[^0-9]*([0-9]+)[^0-9]+([0-9]+)[^0-9]+?(-?[0-9]+) #([0-9]+))"
+      R"( +([<=>]) +(-?[0-9]+) #([0-9]+) *(.*))");
   for (std::size_t number = 1; number <= passes; ++number) {
-    const std::string& line = lines[at++];
-    SCOPED_TRACE(line);
-    const std::string pass_label = label(words.pass, number);
-    ASSERT_EQ(line.rfind(pass_label, 0), 0u) << "not the row of pass " << number;
-    const Row row = row_of(line, pass_label.size(), counts_at);
+    ASSERT_LT(at, lines.size()) << "no row of pass " << number;
+    SCOPED_TRACE(lines[at]);
     const std::size_t bound = n - number;
     const List before = values_of();
+    // The pass as it must be: its largest value carried to the bound, the rest in their order.
+    std::vector<bool> exchange(bound);
     std::size_t exchanged = 0;
+    auto after_pass = list;
+    for (std::size_t i = 0; i < bound; ++i) {
+      exchange[i] = after_pass[i + 1].first < after_pass[i].first;
+      if (exchange[i]) {
+        std::swap(after_pass[i], after_pass[i + 1]);
+        ++exchanged;
+      }
+    }
+    const Row row =
+        read_row(lines, at, label(words.pass, number), counts_of(words, bound, exchanged));
     for (std::size_t position = 1; steps && position <= bound; ++position) {
+      ASSERT_LT(at, lines.size());
       const std::string& step = lines[at++];
       SCOPED_TRACE(step);
       std::smatch part;
@@ -245,31 +506,21 @@ void expect_the_sorts_table(const List& given, const Language& language, bool st
       EXPECT_EQ(part[5].str(), left.first > right.first   ? ">"
                                : left.first < right.first ? "<"
                                                           : "=");
-      const bool exchange = right.first < left.first;
-      EXPECT_EQ(part[8].str(), exchange ? words.exchanged : words.kept);
-      if (exchange) {
-        std::swap(left, right);
-        ++exchanged;
-      }
+      std::string verdict = words.step_before_verdict;
+      verdict.erase(0, verdict.find_first_not_of(' ') == std::string::npos
+                           ? verdict.size()
+                           : verdict.find_first_not_of(' '));
+      verdict += exchange[position - 1] ? words.exchanged : words.kept;
+      EXPECT_EQ(part[8].str(), verdict);
+      if (exchange[position - 1]) std::swap(left, right);
     }
-    if (!steps) {
-      // Without the steps to follow, the pass is what it must be: its largest value carried to
-      // the bound, the rest in their order.
-      for (std::size_t i = 0; i < bound; ++i) {
-        if (list[i + 1].first < list[i].first) {
-          std::swap(list[i], list[i + 1]);
-          ++exchanged;
-        }
-      }
-    }
+    list = after_pass;
     const List after = values_of();
     EXPECT_EQ(row.unsettled, List(after.begin(), after.begin() + static_cast<long>(bound)));
     EXPECT_EQ(row.settled, List(after.begin() + static_cast<long>(bound), after.end()));
     EXPECT_TRUE(row.bar);
     EXPECT_EQ(row.ends, first.ends) << "the values do not stand in the columns of the list";
     EXPECT_EQ(exchanged, pairs_out_of_order(before) - pairs_out_of_order(after));
-    const List counts = numbers_in(line.substr(std::min(counts_at, line.size())));
-    EXPECT_EQ(counts, (List{static_cast<int>(bound), static_cast<int>(exchanged)}));
     exchanges += exchanged;
     if (exchanged > 0) in_order_after = number;
     if (early_stop_after == 0) {
@@ -285,16 +536,20 @@ void expect_the_sorts_table(const List& given, const Language& language, bool st
   // Stability: equal values end in the order they were given in.
   EXPECT_TRUE(std::is_sorted(list.begin(), list.end())) << "equal values exchanged";
   EXPECT_EQ(exchanges, pairs_out_of_order(given));
-  EXPECT_EQ(numbers_in(total.substr(counts_at)),
-            (List{static_cast<int>(n * (n - 1) / 2), static_cast<int>(exchanges)}))
-      << total;
+  ASSERT_GE(lines.size(), at + 4) << "no total, legend and end";
+  const std::string& total = lines[at];
+  const std::string total_counts = counts_of(words, n * (n - 1) / 2, exchanges);
+  EXPECT_EQ(total.rfind(words.total, 0), 0u) << total;
+  EXPECT_TRUE(ends_with(total, total_counts)) << total;
   EXPECT_EQ(lines[at + 1], std::string(words.legend) + (steps ? words.legend_of_steps : ""));
   EXPECT_EQ(numbers_in(lines[at + 2]),
             in_order_after == 0 ? List{} : List{static_cast<int>(in_order_after)})
       << lines[at + 2];
-  EXPECT_EQ(numbers_in(lines[at + 3]),
+  std::string early_stop;  // one line or more, the table's last
+  for (std::size_t i = at + 3; i < lines.size(); ++i) early_stop += lines[i] + "\n";
+  EXPECT_EQ(numbers_in(early_stop),
             (List{static_cast<int>(early_stop_after), static_cast<int>(early_stop_comparisons)}))
-      << lines[at + 3];
+      << early_stop;
 }
 
 const std::vector<Language>& languages() {
@@ -339,6 +594,29 @@ TEST(WritePasses, ShowsTheSortsStepsForRandomListsOfEveryLength) {
       for (const Language& language : languages()) {
         SCOPED_TRACE(language.name + ", " + std::to_string(n) + " values");
         expect_the_sorts_table(given, language, true);
+        if (HasFatalFailure()) return;
+      }
+    }
+  }
+}
+
+// Lists of every length, of values of every width, in both languages, with and without the
+// steps: each laid out within 79 columns, folded where it must be, as the oracle checks.
+TEST(WritePasses, LaysOutListsOfEveryLengthAndWidthWithin80Columns) {
+  std::mt19937 generator(37);
+  std::uniform_int_distribution<int> digits(1, 10);
+  for (std::size_t n = fewest_numbers; n <= most_numbers; ++n) {
+    List given(n);
+    for (int& v : given) {
+      long long largest = 1;
+      for (int d = digits(generator); d > 0; --d) largest *= 10;
+      v = static_cast<int>(std::uniform_int_distribution<long long>(
+          -std::min(largest - 1, 2147483648LL), std::min(largest - 1, 2147483647LL))(generator));
+    }
+    for (const Language& language : languages()) {
+      for (const bool steps : {false, true}) {
+        SCOPED_TRACE(language.name + (steps ? ", steps, " : ", ") + std::to_string(n) + " values");
+        expect_the_sorts_table(given, language, steps);
         if (HasFatalFailure()) return;
       }
     }
