@@ -11,11 +11,14 @@ would look for its catalogs in the file system at run time, and convert them to 
 encoding with iconv modules that a static program cannot load, and the Windows program has no
 gettext at all.
 
-A message is one of three kinds, by what its English holds: words alone; a phrase around one
-count (%d), in a form for one and a form for more, which share the words before the count; or
-words around one phrase the program puts in (%s). A catalog's message must hold what the
-template's does. One that is missing, untranslated or fuzzy is written in English, as gettext
-would, and named in the table, which the unit tests hold to be complete.
+A message is named by its context, and is one of four kinds, by what its English holds: words
+alone; a phrase around one count (%d), in a form for one and a form for more, which share the
+words before the count, or "-" where a language leaves the phrase out, count and all; words
+around one phrase the program puts in (%s); or, where the context names several fields, the
+words between the phrases the program puts in at each %s, one field each, in their order. A
+catalog's message must hold what the template's does. One that is missing, untranslated or fuzzy
+is written in English, as gettext would, and named in the table, which the unit tests hold to be
+complete.
 """
 
 import argparse
@@ -26,6 +29,9 @@ import sys
 import polib
 
 PLACEHOLDER = re.compile(r"%[ds]")
+# The context of a message's Windows form, after its field's name: the Windows program says it in
+# place of the other, and the table holds the one form of the platform it is built for.
+WINDOWS = "_on_windows"
 
 
 def fail(where, message):
@@ -53,20 +59,36 @@ def counted(one, many, where):
     return (before, one_after, many_after)
 
 
+def split_between(text, names, where):
+    parts = text.split("%s")
+    if len(parts) != len(names) or "%d" in text:
+        fail(where, f"{text!r} must hold {len(names) - 1} %s, one between each two of {names}")
+    return tuple(parts)
+
+
 def english_of(entry, where):
+    names = entry.msgctxt.split()
+    if len(names) > 1:
+        return split_between(entry.msgid, names, where)
     kind = kind_of(entry.msgid)
     if kind is None:
-        fail(where, "a message holds one %d or one %s at most")
+        fail(where, "a message of one field holds one %d or one %s at most")
     if kind == "d":
         return counted(entry.msgid, entry.msgid_plural or entry.msgid, where)
     return split_at(entry.msgid, kind, where)
 
 
-def translated_of(entry, english, plural_of, where):
+def translated_of(entry, plural_of, where):
+    names = entry.msgctxt.split()
+    if len(names) > 1:
+        return split_between(entry.msgstr, names, where)
     kind = kind_of(entry.msgid)
     if kind == "d":
         forms = entry.msgstr_plural or {0: entry.msgstr}
-        return counted(forms.get(plural_of(1), ""), forms.get(plural_of(2), ""), where)
+        one, many = forms.get(plural_of(1), ""), forms.get(plural_of(2), "")
+        if one == many == "-":
+            return (None, None, None)
+        return counted(one, many, where)
     return split_at(entry.msgstr, kind, where)
 
 
@@ -86,11 +108,13 @@ def read_catalog(path, template):
             words.append(english)
             missing.append(name)
         else:
-            words.append(translated_of(entry, english, plural_of, where))
+            words.append(translated_of(entry, plural_of, where))
     return language, words, missing, sorted(by_name)
 
 
 def c_string(text, encoding):
+    if text is None:
+        return "nullptr"
     pieces, literal = [], ""
     for byte in text.encode(encoding):
         character = chr(byte)
@@ -106,15 +130,32 @@ def c_string(text, encoding):
     return " ".join(f'"{piece}"' for piece in pieces)
 
 
-def initializer(words, encoding, where):
+def one_field(name, literals):
+    if len(name.split()) > 1 or len(literals) == 1:
+        return ",\n    ".join(literals)
+    return "{" + ", ".join(literals) + "}"
+
+
+def initializer(template, words, encoding, where):
     fields = [f"Encoding::{'big5' if encoding == 'big5' else 'utf8'}"]
-    for parts in words:
+    literals_of = {}
+    for (name, _), parts in zip(template, words):
         try:
-            literals = [c_string(part, encoding) for part in parts]
+            literals_of[name] = [c_string(part, encoding) for part in parts]
         except UnicodeEncodeError as error:
             fail(where, f"{parts!r} has no {encoding} form: {error.reason}")
-        fields.append(literals[0] if len(literals) == 1 else "{" + ", ".join(literals) + "}")
-    return "{\n    " + ",\n    ".join(fields) + ",\n}"
+    for name, _ in template:
+        if name.endswith(WINDOWS):
+            continue
+        field = one_field(name, literals_of[name])
+        if name + WINDOWS in literals_of:
+            # Only the form of the platform built is in the program.
+            windows = one_field(name, literals_of[name + WINDOWS])
+            fields += ["#ifdef _WIN32", windows, "#else", field, "#endif"]
+        else:
+            fields.append(field)
+    text = "".join(f"{f}\n" if f.startswith("#") else f"    {f},\n" for f in fields)
+    return "{\n" + text + "}"
 
 
 def main():
@@ -129,8 +170,8 @@ def main():
     template = []
     for entry in entries:
         where = f"{options.template}:{entry.linenum}"
-        if not re.fullmatch(r"[a-z_]+", entry.msgctxt or ""):
-            fail(where, "each message is named by a context of lower-case letters and _")
+        if not re.fullmatch(r"[a-z_]+( [a-z_]+)*", entry.msgctxt or ""):
+            fail(where, "each message is named by a context of fields: lower-case letters and _")
         template.append((entry.msgctxt, english_of(entry, where)))
     kinds = {1: "const char*", 2: "Quoting", 3: "Counted"}
     lines = [
@@ -141,10 +182,21 @@ def main():
         "struct Words {",
         "  Encoding encoding;",
     ]
-    lines += [f"  {kinds[len(parts)]} {name};" for name, parts in template]
+    for name, parts in template:
+        if name.endswith(WINDOWS):
+            if name[: -len(WINDOWS)] not in dict(template):
+                fail(options.template, f"{name} is the Windows form of no message")
+            continue
+        if len(name.split()) > 1:
+            lines += [f"  const char* {field};" for field in name.split()]
+        else:
+            lines.append(f"  {kinds[len(parts)]} {name};")
     lines += ["};", ""]
-    english = initializer([parts for _, parts in template], "utf-8", options.template)
-    lines.append(f"inline constexpr Words english_words{english};")
+    english = [parts for _, parts in template]
+    # English in Big5 too, for a Big5 terminal: the same bytes, but what it quotes is Big5.
+    for form, encoding in {"": "utf-8", "_big5": "big5"}.items():
+        words = initializer(template, english, encoding, options.template)
+        lines.append(f"inline constexpr Words english{form}_words{words};")
     listed = []
     for path in sorted(options.catalogs):
         language, words, missing, extra = read_catalog(path, template)
@@ -154,7 +206,7 @@ def main():
             forms["big5"] = "big5"
         for form, encoding in forms.items():
             lines.append(f"inline constexpr Words {name}_{form}_words"
-                         f"{initializer(words, encoding, path)};")
+                         f"{initializer(template, words, encoding, path)};")
         big5 = f"&{name}_big5_words" if "big5" in forms else "nullptr"
         listed.append(f'{{"{language}", &{name}_utf8_words, {big5}, "{" ".join(missing)}", '
                       f'"{" ".join(extra)}"}}')

@@ -7,28 +7,13 @@
 #include <cstring>
 
 #include "numbers.hpp"
+#include "words.hpp"
 
 #ifndef _WIN32
 #include <langinfo.h>
 
 #include <clocale>
 #endif
-
-// A phrase around a count: `before`, the number, then `one` or `many` after it.
-struct Counted {
-  const char* before;
-  const char* one;
-  const char* many;
-};
-
-// Words around a word or phrase the program puts between them.
-struct Quoting {
-  const char* before;
-  const char* after;
-};
-
-// Made at build time from po/: `english_words`, and a Catalog of each other language.
-#include "words_table.hpp"
 
 namespace choosing {
 
@@ -44,10 +29,14 @@ inline bool names_language(const char* name, std::size_t size, const char* langu
   return bare == length && std::strncmp(name, language, length) == 0;
 }
 
+inline const Words& english_in(Encoding encoding) {
+  return encoding == Encoding::big5 ? english_big5_words : english_words;
+}
+
 // The words of `name`'s language in `encoding`, or nullptr where the catalog holds none: English
 // for the source's own language, which has no catalog.
 inline const Words* words_named(const char* name, std::size_t size, Encoding encoding) {
-  if (names_language(name, size, "en")) return &english_words;
+  if (names_language(name, size, "en")) return &english_in(encoding);
   for (const Catalog& catalog : catalogs) {
     if (names_language(name, size, catalog.language)) {
       return encoding == Encoding::big5 ? catalog.big5 : catalog.utf8;
@@ -102,7 +91,7 @@ inline const Words& words_for(const char* language_list, const char* messages_lo
     if (const Words* words = words_named(list, size, encoding)) return *words;
     list += end ? size + 1 : size;
   }
-  return english_words;
+  return english_in(encoding);
 }
 
 // The words of this run. The Windows program speaks Traditional Chinese in Big5, for a console

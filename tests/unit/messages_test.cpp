@@ -46,6 +46,7 @@ TEST(Messages, ChoosesTheLanguageAndEncodingAsGnuProgramsDo) {
       {"de", "zh_TW.UTF-8", "UTF-8", english, "LANGUAGE alone, where it is set"},
       {"zh_TW.UTF-8", "en_US.UTF-8", "UTF-8", utf8, "a locale's name in LANGUAGE"},
       {"zh_TW", "en_US.UTF-8", "ISO-8859-1", english, "a codeset that has no Chinese"},
+      {"de", "zh_TW.BIG5", "BIG5", english_big5_words, "English, quoting Big5 as Big5"},
       {nullptr, "zh_TW.EUC-TW", "EUC-TW", english, "a codeset the words are not written in"},
       {nullptr, "zh_CN.UTF-8", "UTF-8", english, "Simplified Chinese is not zh_TW"},
       {nullptr, "zh_HK.UTF-8", "UTF-8", english, "nor is Hong Kong's"},
