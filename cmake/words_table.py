@@ -5,11 +5,11 @@
 
 The template (a .pot) gives the messages, each named by its context, with their English; each
 catalog (a .po) a language, named by its Language field. Every language is written in UTF-8,
-and those named after --big5 in Big5 too, for a Windows console on code page 950 and a zh_TW.BIG5
-terminal. The table is read at build time because the programs are static: glibc's gettext
-would look for its catalogs in the file system at run time, and convert them to the terminal's
-encoding with iconv modules that a static program cannot load, and the Windows program has no
-gettext at all.
+and English and those named after --big5 in Big5 too, for a Windows console on code page 950 and
+a zh_TW.BIG5 terminal. The table is made at build time because the programs are static: glibc's
+gettext would look for its catalogs in the file system at run time, and convert them to the
+terminal's encoding with iconv modules that a static program loads with dlopen, and only from
+the very glibc it was built with; the Windows program has no gettext at all.
 
 A message is named by its context, and is one of four kinds, by what its English holds: words
 alone; a phrase around one count (%d), in a form for one and a form for more, which share the
@@ -18,7 +18,8 @@ around one phrase the program puts in (%s); or, where the context names several 
 words between the phrases the program puts in at each %s, one field each, in their order. A
 catalog's message must hold what the template's does. One that is missing, untranslated or fuzzy
 is written in English, as gettext would, and named in the table, which the unit tests hold to be
-complete.
+complete. A message whose context is another's with "_on_windows" after it is that message's
+Windows form: the table holds the one form of the platform it is built for.
 """
 
 import argparse

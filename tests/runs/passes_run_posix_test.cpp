@@ -103,7 +103,7 @@ TEST_F(PassesRun, SaysNoNumbersAreGivenAtATerminal) {
 TEST_F(PassesRun, ReadsStandardInputToItsEnd) {
   const fs::path wrote = dir_ / "wrote";
   const int status = run_command("{ printf '3 1 2\\nend\\n'; sleep 1; printf 'later\\n' && : >" +
-                                 quoted(wrote) + "; } | timeout 20 " + quoted(passes_path()) +
+                                 quoted(wrote) + "; } | timeout 20 " + started(passes_path()) +
                                  " >" + quoted(out_file()) + " 2>" + quoted(err_file()));
   EXPECT_EQ(status, 0) << read_file(err_file());
   EXPECT_TRUE(fs::exists(wrote)) << "the writer's last line met a closed pipe";
