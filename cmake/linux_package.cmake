@@ -63,8 +63,9 @@ bytes. run-sortdemo, which the desktop menu's entry starts, shows them as
 Chinese on a UTF-8 terminal through luit and gives the program a PAUSE that
 waits for a key, in Chinese under a zh_TW locale.
 
-sortdemo-passes, its companion, takes ten whole numbers and shows each pass
-that the same sort makes over them, with its comparisons and exchanges.")
+sortdemo-passes, its companion, takes 2 to 30 integers, typed or from a file,
+and shows each pass that the same sort makes over them, with its comparisons
+and exchanges.")
 # Linked statically, the programs need no shared library; /bin/sh, for PAUSE, is essential. The
 # launcher needs luit on a UTF-8 terminal, and says so where it is missing.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "")

@@ -88,9 +88,11 @@ echo "Installing: ${missing[*]}"
 # Another apt at work is waited for, not failed on: dpkg's lock for any apt, and for a run of this
 # script beside this one (the suite's and a newcomer's run, side by side), a lock of the project's
 # own, since apt-get update does not wait for the lists' lock. Taken for each command alone, and
-# closed in it, so that nothing the install starts can keep it.
-mkdir -p /tmp/sortdemo-apt 2>/dev/null || true
-taking_turns=(flock --close /tmp/sortdemo-apt)
+# closed in it, so that nothing the install starts can keep it. SORTDEMO_APT_LOCK moves it, for
+# its test.
+turns=${SORTDEMO_APT_LOCK:-/tmp/sortdemo-apt}
+mkdir -p "$turns" 2>/dev/null || true
+taking_turns=(flock --close "$turns")
 shielded "${sudo[@]}" "${taking_turns[@]}" apt-get update -q
 shielded "${sudo[@]}" "${taking_turns[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install \
   -y -q -o DPkg::Lock::Timeout=600 "${missing[@]}"

@@ -19,7 +19,8 @@ and the words:
              sortdemo package is installed already, so that the suite never removes or replaces
              one (with CI set, such a block that cannot run fails the run); its commands run
              where the terminal's Ctrl-C does not reach them, and an interrupt is acted on once
-             they have finished
+             they have finished; the first waits for the machine stages' lock, which test.sh
+             takes too, and the run holds it to its end
   ci         the test commands: never run here, but together they must be what .ci/run runs
              (the scripts its lines start, with their arguments)
 The others run in the documents' order. Every command gets standard input from /dev/null (bat
@@ -31,6 +32,7 @@ if it installed it, and its home, says so and ends with that signal. The home is
 ${TMPDIR:-/tmp}/sortdemo-readme.PID.START (the runner's process id and start time); one that a
 killed run left is removed by the next run, with the package if that run had begun to install it.
 """
+import fcntl
 import os
 import re
 import shutil
@@ -57,6 +59,9 @@ WORDS = {"first", "last", "downloads", "unzip", "machine", "ci"}
 # removed it.
 INSTALLING = "installing-sortdemo"
 STOP_GRACE = 60  # seconds a stopped command has to end before it is killed
+# The machine stages' lock, which test.sh takes too: what installs on the machine waits for
+# another run's stages. SORTDEMO_MACHINE_LOCK moves it, for the runner's own tests.
+MACHINE_LOCK = os.environ.get("SORTDEMO_MACHINE_LOCK", "/tmp/sortdemo-machine-stages")
 
 
 class Interrupted(Exception):
@@ -168,6 +173,24 @@ def matches(expected, actual):
                for e, a in zip(expected, actual))
 
 
+machine_lock = None  # its descriptor, once this run holds it
+
+
+def take_machine_lock():
+    """Holds the machine stages' lock from here to the end of the run, once another run's stages
+    have ended; unless test.sh, which holds it through its machine stages, runs this one there."""
+    global machine_lock
+    if machine_lock is not None or os.environ.get("SORTDEMO_MACHINE_STAGES_LOCKED"):
+        return
+    os.makedirs(MACHINE_LOCK, exist_ok=True)
+    machine_lock = os.open(MACHINE_LOCK, os.O_RDONLY)
+    try:
+        fcntl.flock(machine_lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+    except BlockingIOError:
+        say("run-readme.py: waiting for another run's machine stages to end")
+        fcntl.flock(machine_lock, fcntl.LOCK_EX)
+
+
 def sortdemo_package_installed():
     status = subprocess.run(["dpkg-query", "-W", "-f=${Status}", "sortdemo"],
                             capture_output=True, text=True).stdout
@@ -234,6 +257,7 @@ def make_home():
             subprocess.run([WINE_RUN, os.path.join(old, ".wine"), "--stop"],
                            stdin=subprocess.DEVNULL, check=False)
         if os.path.exists(os.path.join(old, INSTALLING)) and sortdemo_package_installed():
+            take_machine_lock()
             said = remove_sortdemo()
             say("run-readme.py: removed the sortdemo package that a killed run had installed"
                 if not said else f"run-readme.py: could not remove the sortdemo package that a "
@@ -331,6 +355,7 @@ class Runner:
                 self.not_run.append(reason)
             return
         if "machine" in block.words:
+            take_machine_lock()
             # Before anything installs: a run killed from here on leaves the mark, and the next
             # run removes the package.
             open(os.path.join(self.home, INSTALLING), "w").close()

@@ -50,45 +50,17 @@ side_by_side() {
     return 1
   fi
 }
-# The presets' tests change nothing on the machine: on their PATH, sudo, su, runuser, chroot, apt
-# and apt-get, and dpkg's installs and removals but in a root of a test's own, only note that they
-# were called, and fail.
-guard=$work/guard
-mkdir "$guard"
-for tool in sudo su runuser chroot apt apt-get; do
-  printf '#!/bin/sh\necho "%s $*" >>"%s/called"\nexit 1\n' "$tool" "$guard" >"$guard/$tool"
-done
-cat >"$guard/dpkg" <<EOF
-#!/bin/sh
-for argument; do
-  case "\$argument" in
-    --root=* | --admindir=*) exec /usr/bin/dpkg "\$@" ;;
-  esac
-done
-for argument; do
-  case "\$argument" in
-    -i | --install | -r | --remove | -P | --purge | --unpack | --configure | --add-architecture)
-      echo "dpkg \$*" >>"$guard/called"
-      exit 1 ;;
-  esac
-done
-exec /usr/bin/dpkg "\$@"
-EOF
-chmod +x "$guard"/*
-# The workflow of each preset, its tests on that PATH.
+# The workflow of each preset, its tests under the guard: they change nothing on the machine, and
+# any that tries fails the preset, whether or not the test itself passed.
 preset() {
-  cmake --preset "$1" && cmake --build --preset "$1" && PATH=$guard:$PATH ctest --preset "$1"
+  cmake --preset "$1" && cmake --build --preset "$1" &&
+    scripts/guard.sh "build/$1" ctest --preset "$1"
 }
 
 # The presets share nothing but the machine's cores.
 presets=0
 side_by_side "preset default" "preset sanitize" "preset windows" "preset arm64" "preset armhf" ||
   presets=$?
-if [ -e "$guard/called" ]; then
-  echo "test.sh: the presets' tests changed the machine, or tried to:" >&2
-  cat "$guard/called" >&2
-  exit 1
-fi
 [ "$presets" -eq 0 ]
 
 # The machine stages change this machine: the runner installs and removes the Debian package, the
@@ -100,6 +72,8 @@ if ! flock --nonblock "$machine_lock"; then
   echo "test.sh: waiting for another run's machine stages to end"
   flock "$machine_lock"
 fi
+# The runner, which takes the lock where it runs alone, runs here under this one.
+export SORTDEMO_MACHINE_STAGES_LOCKED=yes
 privileged=yes
 if [ "$(id -u)" -ne 0 ] && ! sudo -n true 2>/dev/null; then
   # Where sudo asks for a password, it can here.

@@ -61,9 +61,11 @@ def main():
         encoding = "utf-8-sig" if settings.get("charset", "").startswith("utf-8") else "big5"
         with open(os.path.join(top, path), encoding=encoding) as f:
             for number, line in enumerate(f, 1):
-                if columns(line.rstrip("\r\n")) > int(limit):
-                    problems.append(f"{path}:{number}: {columns(line.rstrip())} columns, more "
-                                    f"than the {limit} of .editorconfig")
+                # Trailing spaces take their columns too: an editor shows them past the limit.
+                width = columns(line.rstrip("\r\n"))
+                if width > int(limit):
+                    problems.append(f"{path}:{number}: {width} columns, more than the {limit} "
+                                    "of .editorconfig")
     for problem in problems:
         print(problem, file=sys.stderr)
     return 1 if problems else 0

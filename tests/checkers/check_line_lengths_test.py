@@ -22,6 +22,10 @@ CASES = [
     ("ideographs-over.txt", IDEOGRAPHS * 25 + "x\n", 1),
     # README.txt's own limit, 78, which a later section of .editorconfig gives.
     ("narrow/README.txt", FULL_WIDTH_PUNCTUATION * 7 + "，" * 4 + "x\n", 1),
+    # Trailing spaces count, and the length named is the one judged, spaces and all.
+    ("spaces-at-limit.txt", "x" * 98 + "  \n", None),
+    ("spaces-over.txt", "x" * 99 + "  \n", 1),
+    ("spaces-over-crlf.txt", "x" * 100 + " \r\n", 1),
 ]
 EDITORCONFIG = """root = true
 

@@ -63,6 +63,9 @@ CASES = [
      RESOURCE, "sortdemo.exe", {"runs-on-xp": ["Windows XP lacks: GetTickCount64"]}),
     ("Vista's subsystem", I686, SOUND + ["-Wl,--subsystem,console:6.0"], RESOURCE, "sortdemo.exe",
      {"runs-on-xp": ["subsystem version 6.0"]}),
+    # The nearest one above XP's: Windows Server 2003's and XP x64's, which 32-bit XP refuses.
+    ("Server 2003's subsystem", I686, SOUND + ["-Wl,--subsystem,console:5.2"], RESOURCE,
+     "sortdemo.exe", {"runs-on-xp": ["subsystem version 5.2"]}),
     ("the GUI subsystem", I686, SOUND + ["-mwindows"], RESOURCE, "sortdemo.exe",
      {"runs-on-xp": ["not a console-subsystem program"]}),
     ("GCC's runtime DLL", I686, without("-static"), RESOURCE, "sortdemo.exe",

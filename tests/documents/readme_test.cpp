@@ -126,24 +126,37 @@ Values drawn_by_msvcrt(std::time_t second) {
   return values;
 }
 
-// Each second a document says a sample run started in: "2026-12-20 03:28:59 UTC".
-std::vector<std::time_t> seconds_named_in(const std::vector<std::string>& lines) {
+// A second a document says a sample run started in, as the reader's clock showed it: in UTC,
+// "2026-12-20 03:28:59 UTC", or in a time zone ahead of it, "2026-12-20 11:28:59（UTC+8）".
+struct Stamp {
+  std::time_t second;
+  int hours_ahead_of_utc;
+};
+
+std::vector<Stamp> stamps_in(const std::vector<std::string>& lines) {
   static const std::regex stamp(
-      R"(([0-9]{4})-([0-9]{2})-([0-9]{2}) ([0-9]{2}):([0-9]{2}):([0-9]{2}) UTC)");
-  std::vector<std::time_t> seconds;
+      R"(([0-9]{4})-([0-9]{2})-([0-9]{2}) ([0-9]{2}):([0-9]{2}):([0-9]{2})(?: |（| \()UTC)"
+      R"(([+-][0-9]{1,2})?)");
+  std::vector<Stamp> stamps;
   for (const std::string& line : lines) {
     for (std::sregex_iterator match(line.begin(), line.end(), stamp), end; match != end; ++match) {
-      std::tm utc{};
-      utc.tm_year = std::stoi((*match)[1]) - 1900;
-      utc.tm_mon = std::stoi((*match)[2]) - 1;
-      utc.tm_mday = std::stoi((*match)[3]);
-      utc.tm_hour = std::stoi((*match)[4]);
-      utc.tm_min = std::stoi((*match)[5]);
-      utc.tm_sec = std::stoi((*match)[6]);
-      seconds.push_back(timegm(&utc));
+      std::tm clock{};
+      clock.tm_year = std::stoi((*match)[1]) - 1900;
+      clock.tm_mon = std::stoi((*match)[2]) - 1;
+      clock.tm_mday = std::stoi((*match)[3]);
+      clock.tm_hour = std::stoi((*match)[4]);
+      clock.tm_min = std::stoi((*match)[5]);
+      clock.tm_sec = std::stoi((*match)[6]);
+      const int ahead = (*match)[7].matched ? std::stoi((*match)[7]) : 0;
+      stamps.push_back({timegm(&clock) - ahead * 3600, ahead});
     }
   }
-  return seconds;
+  return stamps;
+}
+
+std::string zone_named(int hours_ahead_of_utc) {
+  if (hours_ahead_of_utc == 0) return "UTC";
+  return (hours_ahead_of_utc > 0 ? "UTC+" : "UTC") + std::to_string(hours_ahead_of_utc);
 }
 
 // Each document's sample run is one its platform's program gives: the values its runtime's rand
@@ -155,10 +168,13 @@ TEST(Documents, WalkThroughTheSortOfTheirSampleRun) {
     std::string path;
     Values (*drawn_in)(std::time_t second);
     std::size_t samples;  // the zip's README shows its run, and walks through it, in each language
+    // The zones each sample names its second in, in order: the reader's own time first.
+    std::vector<int> hours_ahead_of_utc;
   };
   static const std::regex walkthrough_command(R"((?:^|[ >])sortdemo-passes((?: -?[0-9]+){10}))");
-  for (const Document& document : std::vector<Document>{{readme_md, drawn_by_glibc, 1},
-                                                        {windows_readme, drawn_by_msvcrt, 2}}) {
+  // Taiwan's teachers read the zip's README by their own clock, with UTC beside it.
+  for (const Document& document : std::vector<Document>{
+           {readme_md, drawn_by_glibc, 1, {0}}, {windows_readme, drawn_by_msvcrt, 2, {8, 0}}}) {
     SCOPED_TRACE(document.path);
     const std::vector<std::string> lines = lines_of(document.path);
     // A sample run: its first line of ten values is the drawn list, the next one the sorted.
@@ -175,13 +191,25 @@ TEST(Documents, WalkThroughTheSortOfTheirSampleRun) {
       }
     }
     ASSERT_EQ(listed.size(), 2 * document.samples) << "not " << document.samples << " sample runs";
-    const std::vector<std::time_t> seconds = seconds_named_in(lines);
-    ASSERT_EQ(seconds.size(), document.samples)
-        << "a sample run without the second it started in, as YYYY-MM-DD HH:MM:SS UTC";
+    const std::vector<Stamp> stamps = stamps_in(lines);
+    const std::size_t zones = document.hours_ahead_of_utc.size();
+    std::string named_as;
+    for (const int zone : document.hours_ahead_of_utc) named_as += " " + zone_named(zone);
+    ASSERT_EQ(stamps.size(), document.samples * zones)
+        << "a sample run without the second it started in, as YYYY-MM-DD HH:MM:SS in" << named_as;
     for (std::size_t sample = 0; sample < document.samples; ++sample) {
       SCOPED_TRACE("sample run " + std::to_string(sample + 1));
+      const std::time_t second = stamps[sample * zones].second;
+      for (std::size_t zone = 0; zone < zones; ++zone) {
+        const Stamp& named = stamps[sample * zones + zone];
+        EXPECT_EQ(named.hours_ahead_of_utc, document.hours_ahead_of_utc[zone])
+            << "the sample's second is named in " << zone_named(named.hours_ahead_of_utc)
+            << ", not in" << named_as << ", in that order";
+        EXPECT_EQ(named.second, second)
+            << "the sample's second in " << zone_named(named.hours_ahead_of_utc) << " is another";
+      }
       const Values& drawn = listed[2 * sample];
-      EXPECT_EQ(drawn, document.drawn_in(seconds[sample]))
+      EXPECT_EQ(drawn, document.drawn_in(second))
           << "not what this platform's rand draws in the second named";
       Values sorted = drawn;
       sort_ascending(sorted);
@@ -231,6 +259,46 @@ TEST(WindowsReadme, OpensInNotepadAsWritten) {
     EXPECT_NE(text.find(heading), std::string::npos)
         << "no heading " << heading << " (" << headings_fixture << ")";
   }
+}
+
+// Notepad wraps a long line where the window ends, and a handout pasted from it does too, so a
+// line break of the Chinese part shows in the middle of the text: each must fall where a Chinese
+// reader pauses, after punctuation that may close a line and before none that may not open one.
+// A paragraph's last line may end as it likes: a paragraph ends at a blank line, at a heading's
+// underline, before a list item and before an indented sample, whose lines stay as typed.
+TEST(WindowsReadme, BreaksChineseLinesOnlyAtPunctuation) {
+  static const std::vector<std::string> may_close = {"，", "。", "、", "；", "：",
+                                                     "？", "！", "」", "）", "』"};
+  static const std::vector<std::string> may_not_open = {"，", "。", "、", "；", "：", "？",
+                                                        "！", "」", "）", "』", "……"};
+  static const std::regex list_item(R"( *(?:- |[0-9]+\. ).*)");
+  const auto is_text = [](const std::string& line) {
+    const std::size_t indent = line.find_first_not_of(' ');
+    return indent != std::string::npos && indent < 4 &&
+           line.find_first_not_of("-=") != std::string::npos;
+  };
+  const std::vector<std::string> lines = lines_of(windows_readme);
+  const auto english = std::find(lines.begin(), lines.end(), "English");
+  ASSERT_NE(english, lines.end()) << windows_readme << " has no English part";
+  std::string torn;
+  for (auto line = lines.begin(); line + 1 < english; ++line) {
+    const std::string& next = *(line + 1);
+    if (!is_text(*line) || !is_text(next) || std::regex_match(next, list_item)) continue;
+    const std::string end = line->substr(0, line->find_last_not_of(' ') + 1);
+    const std::string start = next.substr(next.find_first_not_of(' '));
+    const auto closes = [&end](const std::string& mark) {
+      return end.size() >= mark.size() &&
+             end.compare(end.size() - mark.size(), mark.size(), mark) == 0;
+    };
+    const auto opens = [&start](const std::string& mark) { return start.rfind(mark, 0) == 0; };
+    if (std::none_of(may_close.begin(), may_close.end(), closes) ||
+        std::any_of(may_not_open.begin(), may_not_open.end(), opens)) {
+      torn += windows_readme + ":" + std::to_string(line - lines.begin() + 1) + ": " + *line + "\n";
+    }
+  }
+  EXPECT_TRUE(torn.empty())
+      << "these lines break where a Chinese sentence runs on, not at punctuation:\n"
+      << torn;
 }
 
 // Where a reader sees a heading: a run of Chinese characters that ends in "...", the only shape
@@ -351,8 +419,8 @@ TEST(Documents, StateTheFactsReadersActOn) {
        ".*comparisons make " + comparisons + ",.*"},
       {windows_readme, "the comparisons of the nine passes", "comparisons make",
        ".*comparisons make " + comparisons + ",.*"},
-      {windows_readme, "the comparisons of the nine passes, in Chinese", "次比較",
-       ".*次比較，一共 " + comparisons + " 次.*"},
+      {windows_readme, "the comparisons of the nine passes, in Chinese", "次，一共",
+       ".*次，一共 " + comparisons + " 次.*"},
       {man_page, "the shell that PAUSE is handed to", "/bin/", R"(\.BR /bin/sh ,)"},
       // A chcp of any other number than 950 would leave the headings garbled.
       {readme_md, "the code page the headings need", R"(chcp\s+\d)",
@@ -433,25 +501,29 @@ std::vector<std::string> quoted(const std::string& text, const std::string& open
 
 // A teacher looks for the windows, tabs and buttons README.txt names by the words Windows shows:
 // each of the fixture's words is quoted in its language's part, and every word quoted there that
-// is not the program's own is one of them. Quotes may wrap: Chinese lines join with nothing
-// between them, English ones with a space.
+// is not the program's own is one of them, in either language (what an English Windows shows,
+// quoted in the Chinese, say). A word with no Chinese side is the English part's alone. Quotes
+// may wrap: Chinese lines join with nothing between them, English ones with a space. Samples and
+// commands, indented by four, are left out.
 void expect_names_windows_own_words(const std::string& readme, const std::string& words) {
   std::vector<std::string> chinese_words;
   std::vector<std::string> english_words;
   for (const std::string& line : lines_of(words)) {
     const std::size_t tab = line.find('\t');
     if (line.empty() || line[0] == '#' || tab == std::string::npos) continue;
-    chinese_words.push_back(line.substr(0, tab));
+    if (tab > 0) chinese_words.push_back(line.substr(0, tab));
     english_words.push_back(line.substr(tab + 1));
   }
   ASSERT_FALSE(chinese_words.empty()) << "no words in " << words;
+  std::vector<std::string> either = chinese_words;
+  either.insert(either.end(), english_words.begin(), english_words.end());
   std::string chinese_part;
   std::string english_part;
   bool in_english = false;
   for (const std::string& line : lines_of(readme)) {
     if (line == "English") in_english = true;
     const std::size_t text = line.find_first_not_of(' ');
-    if (text == std::string::npos) continue;
+    if (text == std::string::npos || text >= 4) continue;  // a sample's quotes are cmd's
     if (in_english) {
       english_part += " " + line.substr(text);
     } else {
@@ -479,10 +551,9 @@ void expect_names_windows_own_words(const std::string& readme, const std::string
     SCOPED_TRACE(readme + ", the " + part.name + " part, against " + words);
     const std::vector<std::string> found = quoted(part.text, part.open, part.close);
     for (const std::string& word : found) {
-      const bool known =
-          std::find(part.words.begin(), part.words.end(), word) != part.words.end() ||
-          std::find(part.the_programs_own.begin(), part.the_programs_own.end(), word) !=
-              part.the_programs_own.end();
+      const bool known = std::find(either.begin(), either.end(), word) != either.end() ||
+                         std::find(part.the_programs_own.begin(), part.the_programs_own.end(),
+                                   word) != part.the_programs_own.end();
       EXPECT_TRUE(known) << part.open << word << part.close << " is no word of Windows' listed";
     }
     for (const std::string& word : part.words) {
@@ -503,9 +574,12 @@ TEST(WindowsReadme, WordsCheckRefusesAReadmeThatNoLongerNamesAWord) {
   ASSERT_NE(mkdtemp(folder.data()), nullptr) << folder;
   const std::string words = folder + "/windows-words.txt";
   const std::string readme = folder + "/README.txt";
-  std::ofstream(words) << "# A tab, then English.\n內容\tProperties\n解除封鎖\tUnblock\n";
-  const std::string english = "English\n  In \"Properties\", click \"Unblock\".\n";
-  const std::string chinese = "在「內容」中，按「解除封鎖」。\n";
+  std::ofstream(words) << "# A tab, then English.\n內容\tProperties\n解除封鎖\tUnblock\n"
+                          "\tSmart App Control\n";
+  const std::string english =
+      "English\n  In \"Properties\", click \"Unblock\".\n  Not \"Smart App Control\".\n";
+  // What an English Windows shows may be quoted in the Chinese too.
+  const std::string chinese = "在「內容」中，按「解除封鎖」（英文是「Unblock」）。\n";
   struct Case {
     std::string planted;
     std::string text;
@@ -515,8 +589,15 @@ TEST(WindowsReadme, WordsCheckRefusesAReadmeThatNoLongerNamesAWord) {
            {"nothing", chinese + english, ""},
            {"a Chinese word unquoted", "在「內容」中，按解除封鎖。\n" + english,
             "「解除封鎖」 is never named"},
-           {"an English word left out", chinese + "English\n  In \"Properties\", click OK.\n",
-            "\"Unblock\" is never named"}}) {
+           {"an English word left out",
+            chinese + "English\n  In \"Properties\", click OK.\n  Not \"Smart App Control\".\n",
+            "\"Unblock\" is never named"},
+           {"a word of the English alone left out",
+            chinese + "English\n  In \"Properties\", click \"Unblock\".\n",
+            "\"Smart App Control\" is never named"},
+           {"a word quoted that Windows does not show",
+            "在「內容」中，按「解除封鎖」或「解除鎖定」。\n" + english,
+            "「解除鎖定」 is no word of Windows' listed"}}) {
     SCOPED_TRACE("planted: " + planted.planted);
     std::ofstream(readme) << planted.text;
     ::testing::TestPartResultArray failures;

@@ -7,8 +7,11 @@ the runner must fail on each and name the fault, and pass the project that has n
 Whether the sortdemo package is installed, the runner asks dpkg; here dpkg reads a database of
 the test's own (DPKG_ADMINDIR), which holds the package or not as a case needs. Whether it may
 install, it asks sudo, which here is a stand-in on PATH that runs the command as this user or
-refuses, as a case needs: nothing here installs, and nothing asks for a password.
+refuses, as a case needs: nothing here installs, and nothing asks for a password. The machine
+stages' lock it takes is a file of the test's own (SORTDEMO_MACHINE_LOCK). Run as root, the cases
+of a normal user run in a user namespace where this user is uid 1000, which nothing else sees.
 """
+import fcntl
 import os
 import subprocess
 import sys
@@ -39,10 +42,23 @@ SUDO = "#!/bin/sh\nwhile [ \"${1#-}\" != \"$1\" ]; do shift; done\n[ $# -eq 0 ] 
 NO_SUDO = "#!/bin/sh\necho 'Sorry, user may not run sudo' >&2\nexit 1\n"
 
 
-def run_on(documents, installed=False, ci="", files=(), sudo=SUDO):
+# Where this user is root: a normal user's, in a user namespace of its own.
+AS_NORMAL_USER = (["unshare", "--user", "--map-user=1000", "--map-group=1000"]
+                  if os.geteuid() == 0 else [])
+
+
+def runner(argv, env, lock):
+    """Runs the runner to its end: its status and what it said."""
+    run = subprocess.run(argv, stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                         timeout=300, env=env)
+    return run.returncode, run.stdout + run.stderr
+
+
+def run_on(documents, installed=False, ci="", files=(), sudo=SUDO, normal_user=False,
+           start=runner):
     """The runner's status and what it said, on a project of `documents` ({name: text}) and of
-    empty `files`, with the sortdemo package installed or not, CI set to `ci`, and `sudo` the
-    stand-in for sudo."""
+    empty `files`, with the sortdemo package installed or not, CI set to `ci`, `sudo` the
+    stand-in for sudo, as a normal user or this one, started by `start`(ARGV, ENV, LOCK)."""
     with tempfile.TemporaryDirectory(prefix="sortdemo-runner-") as project:
         os.makedirs(os.path.join(project, ".ci"))
         os.makedirs(os.path.join(project, "dpkg", "info"))
@@ -55,10 +71,55 @@ def run_on(documents, installed=False, ci="", files=(), sudo=SUDO):
             with open(os.path.join(project, name), "w") as f:
                 f.write(text)
         os.chmod(os.path.join(project, "stand-ins", "sudo"), 0o755)
+        lock = os.path.join(project, "machine-stages")
         env = dict(os.environ, CI=ci, DPKG_ADMINDIR=os.path.join(project, "dpkg"),
-                   PATH=os.path.join(project, "stand-ins") + os.pathsep + os.environ["PATH"])
-        run = subprocess.run([sys.executable, RUNNER, project], stdin=subprocess.DEVNULL,
-                             capture_output=True, text=True, timeout=300, env=env)
+                   PATH=os.path.join(project, "stand-ins") + os.pathsep + os.environ["PATH"],
+                   SORTDEMO_MACHINE_LOCK=lock)
+        # Run by test.sh's machine stages, this test is told their lock is held: its runs are not.
+        env.pop("SORTDEMO_MACHINE_STAGES_LOCKED", None)
+        os.mkdir(lock)
+        return start([*(AS_NORMAL_USER if normal_user else []), sys.executable, RUNNER, project],
+                     env, lock)
+
+
+def locked(path):
+    """A descriptor of `path` that holds its lock."""
+    fd = os.open(path, os.O_RDONLY)
+    fcntl.flock(fd, fcntl.LOCK_EX)
+    return fd
+
+
+def while_another_run_holds_the_lock(argv, env, lock):
+    """The runner started while another run holds the machine stages' lock, which that run lets
+    go once the runner says it waits."""
+    other = locked(lock)
+    process = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                               stderr=subprocess.STDOUT, text=True, env=env)
+    said = ""
+    try:
+        for line in process.stdout:
+            said += line
+            if "waiting for another run's machine stages" in line:
+                os.close(other)
+                other = None
+        process.wait(timeout=300)
+    finally:
+        if other is not None:
+            os.close(other)
+        process.kill()
+        process.wait()
+    return process.returncode, said
+
+
+def under_test_sh(argv, env, lock):
+    """The runner started as test.sh's machine stages start it: under their lock, which test.sh
+    holds, saying so."""
+    fd = locked(lock)
+    try:
+        run = subprocess.run(argv, stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                             timeout=60, env=dict(env, SORTDEMO_MACHINE_STAGES_LOCKED="yes"))
+    finally:
+        os.close(fd)
     return run.returncode, run.stdout + run.stderr
 
 
@@ -124,9 +185,9 @@ class DocumentsRunner(unittest.TestCase):
     def test_names_the_machine_blocks_it_may_not_run(self):
         readme = SOUND + "\n```sh machine\necho machine-block-ran\n```\n"
         cases = [("installed before", dict(installed=True),
-                  "sortdemo is installed on this machine already")]
-        if os.geteuid() != 0:
-            cases.append(("no sudo", dict(sudo=NO_SUDO), "installing needs root or sudo"))
+                  "sortdemo is installed on this machine already"),
+                 ("no sudo", dict(sudo=NO_SUDO, normal_user=True),
+                  "installing needs root or sudo")]
         for what, given, reason in cases:
             for ci in ("", "true"):
                 with self.subTest(what, CI=ci):
@@ -134,6 +195,23 @@ class DocumentsRunner(unittest.TestCase):
                     self.assertIn(f"{AT}: {reason}", said)
                     self.assertNotIn("machine-block-ran", said)
                     self.assertEqual(status, 1 if ci else 0, said)
+
+
+    # A normal user whom sudo lets install runs them; their commands see the machine stages'
+    # lock held, whether the runner took it, after another run's stages, or test.sh holds it.
+    def test_runs_the_machine_blocks_under_the_machine_stages_lock(self):
+        # The block fails where it can take the lock itself.
+        readme = SOUND + ("\n```sh machine\n! flock --nonblock \"$SORTDEMO_MACHINE_LOCK\" true\n"
+                          "```\n")
+        for what, given in (("as root", {}), ("as a user with sudo", dict(normal_user=True)),
+                            ("while another run holds the lock",
+                             dict(start=while_another_run_holds_the_lock)),
+                            ("under test.sh's machine stages", dict(start=under_test_sh))):
+            with self.subTest(what):
+                status, said = run_on({"README.md": readme}, **given)
+                self.assertEqual(status, 0, said)
+                waited = "waiting for another run's machine stages" in said
+                self.assertEqual(waited, what == "while another run holds the lock", said)
 
 
 if __name__ == "__main__":

@@ -23,6 +23,46 @@ for pair in arm64:aarch64 armhf:armv6l; do
   arm+=("$package" "$package.sha256" "$tar" "$tar.sha256")
 done
 
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# The second build is another user's, in folders of that user: nothing of this user's may land in
+# them, as a normal user, whose second build is root's, could make nothing there under umask 022.
+# As root, here is a cmake of the test's own, on the PATH that the second build keeps: it passes
+# the first build at once and fails the second, noting what of another user's it finds in a
+# folder of that user's (sudo, which a normal user's second build goes through, sets a PATH of
+# its own: for that user the check itself fails on such a fault).
+if [ "$(id -u)" -eq 0 ]; then
+  mkdir -m 1777 "$work/marks"
+  mkdir "$work/stand-ins"
+  cat >"$work/stand-ins/cmake" <<'EOF'
+#!/bin/sh
+[ "$(id -u)" != 0 ] || exit 0
+me=$(id -u)
+find "$(dirname "$HOME")" -mindepth 1 ! -user "$me" | while read -r entry; do
+  [ "$(stat -c %u "$(dirname "$entry")")" != "$me" ] || echo "$entry"
+done >"$MARKS/foreign"
+exit 1
+EOF
+  chmod 0755 "$work/stand-ins" "$work/stand-ins/cmake"
+  PATH=$work/stand-ins:$PATH MARKS=$work/marks scripts/check-reproducible.sh >"$work/folders.log" \
+    2>&1 || true
+  if [ ! -f "$work/marks/foreign" ]; then
+    cat "$work/folders.log"
+    fail "the second build never ran as another user"
+  elif [ -s "$work/marks/foreign" ]; then
+    fail "check-reproducible.sh put into the other user's folders what that user does not own:" \
+      "$(cat "$work/marks/foreign")"
+  else
+    echo "ok   the other user's folders hold only what that user owns"
+  fi
+else
+  echo "skip the other user's folders: a normal user's check fails by itself where they are wrong"
+fi
+
 # plant NAME [FILE SED_SCRIPT]...: a clone with the edits committed on top of this commit, whose
 # check runs in the background, its output in NAME.log.
 plants=()
@@ -41,11 +81,6 @@ plant() {
 }
 
 # expect NAME HEADING FILE...: the check of NAME failed, saying HEADING and then exactly FILEs.
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
 expect() {
   local name=$1 heading=$2 log=$work/$1.log said expected
   shift 2

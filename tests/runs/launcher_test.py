@@ -37,6 +37,10 @@ import unittest
 from wine_console import run_in_console  # tests/wine, on PYTHONPATH
 
 MAX_PATH = 260
+# Seconds a run under Wine may take before it is taken for a hang, and named. Each case starts
+# Wine a dozen times or more, which on a loaded machine takes many times what it takes on an idle
+# one (a few seconds a case); the case's own limit is ten minutes.
+WINE_LIMIT = 150
 
 # Starts the launcher in a console on code page FOUND, through cmd /c as Explorer does or by
 # `call` from a batch file (HOW=call), with standard output and error in files, and reports its
@@ -83,8 +87,8 @@ class Suite:
         self.env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all")
         # Creates the prefix on first use and keeps Wine's server away from our terminals.
         subprocess.run([wine_run, prefix, "cmd", "/c", "exit"], check=True,
-                       stdin=subprocess.DEVNULL)
-        self.prompt = subprocess.run([wine_run, prefix, "cmd", "/c", "PAUSE"],
+                       stdin=subprocess.DEVNULL, timeout=WINE_LIMIT)
+        self.prompt = subprocess.run([wine_run, prefix, "cmd", "/c", "PAUSE"], timeout=WINE_LIMIT,
                                      stdin=subprocess.DEVNULL, capture_output=True).stdout
         with open(os.path.join(self.work, "driver.cmd"), "w", newline="") as f:
             f.write(DRIVER)
@@ -149,7 +153,7 @@ class Suite:
             env["SYSTEM_ROOT"] = windows_path(system_root)
         _, shown = run_in_console(["cmd", "/c", windows_path(os.path.join(self.work,
                                                                           "driver.cmd"))],
-                                  cwd, env, timeout=120)
+                                  cwd, env, timeout=WINE_LIMIT)
         status = re.search(r"status=(-?\d+)", shown)
         code_page = re.findall(r"Active code page: (\d+)", shown)
         read = lambda path: open(path, "rb").read() if os.path.exists(path) else b""
@@ -252,7 +256,7 @@ class Launcher(unittest.TestCase):
     # driver's cmd, to see the German one; the cmd.exe that its `for /f` needs is on PATH.
     def test_PutsBackTheCodePageOfAChcpThatEndsWithAFullStop(self):
         chcp = os.path.join(self.suite.german_windows, "System32", "chcp.com")
-        answer = subprocess.run([self.suite.wine_run, self.suite.prefix, chcp], timeout=120,
+        answer = subprocess.run([self.suite.wine_run, self.suite.prefix, chcp], timeout=WINE_LIMIT,
                                 stdin=subprocess.DEVNULL, capture_output=True).stdout
         self.assertRegex(answer, rb"^Aktive Codepage: \d+\.\r?\n$",
                          "the stand-in chcp does not answer as a German Windows does")

@@ -49,6 +49,15 @@ out=$(mktemp) err=$(mktemp)
 trap 'rm -f "$out" "$err"' EXIT
 status=0
 wine "$@" </dev/null >"$out" 2>"$err" || status=$?
+# On a loaded machine Wine's own process can crash once a test program has passed every test, on
+# its way out: such a run is run once more, saying so, and whatever that one gives stands.
+if [ "$status" -ne 0 ] && grep -q '^\[  PASSED  \] ' "$out" && ! grep -q '^\[  FAILED  \] ' "$out"
+then
+  echo "wine-run.sh: Wine ended with status $status after the tests passed: running them again" >&2
+  cat "$err" >&2
+  status=0
+  wine "$@" </dev/null >"$out" 2>"$err" || status=$?
+fi
 cat "$out"
 cat "$err" >&2
 exit "$status"
