@@ -6,7 +6,8 @@
 set(package_doc ${PROJECT_BINARY_DIR}/package-doc)
 # gzip -n: no name or time in the header, so the same file gives the same bytes.
 foreach(source IN ITEMS packaging/sortdemo.1 packaging/sortdemo-passes.1 packaging/run-sortdemo.1
-    packaging/zh_TW/sortdemo.1 packaging/zh_TW/run-sortdemo.1 packaging/debian/changelog)
+    packaging/zh_TW/sortdemo.1 packaging/zh_TW/sortdemo-passes.1 packaging/zh_TW/run-sortdemo.1
+    packaging/debian/changelog)
   string(REGEX REPLACE "^packaging/(debian/)?" "" name ${source})  # zh_TW/ stays
   add_custom_command(OUTPUT ${package_doc}/${name}.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${package_doc}/zh_TW
@@ -26,8 +27,9 @@ install(FILES packaging/sortdemo.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/ap
   COMPONENT program)
 install(FILES ${package_doc}/sortdemo.1.gz ${package_doc}/sortdemo-passes.1.gz
   ${package_doc}/run-sortdemo.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
-install(FILES ${package_doc}/zh_TW/sortdemo.1.gz ${package_doc}/zh_TW/run-sortdemo.1.gz
-  DESTINATION ${CMAKE_INSTALL_MANDIR}/zh_TW/man1 COMPONENT program)
+install(FILES ${package_doc}/zh_TW/sortdemo.1.gz ${package_doc}/zh_TW/sortdemo-passes.1.gz
+  ${package_doc}/zh_TW/run-sortdemo.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/zh_TW/man1
+  COMPONENT program)
 install(FILES README.md README.zh-TW.md DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT program)
 install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT licence)
 install(FILES packaging/debian/copyright ${package_doc}/changelog.gz

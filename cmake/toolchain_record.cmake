@@ -30,6 +30,13 @@ foreach(tool IN ITEMS dpkg-deb tar gzip zip unzip)
   endif()
   unset(tool_path CACHE)
 endforeach()
+# What makes the table of words from po/ (cmake/words_table.cmake): Python, polib, and the codec
+# that writes its Big5.
+execute_process(COMMAND /usr/bin/python3 -c
+    "import _codecs_tw, polib, sys; print(sys.executable, polib.__file__, _codecs_tw.__file__)"
+  OUTPUT_VARIABLE words_table_files OUTPUT_STRIP_TRAILING_WHITESPACE)
+separate_arguments(words_table_files UNIX_COMMAND "${words_table_files}")
+list(APPEND files ${words_table_files})
 execute_process(COMMAND ldd ${CMAKE_CPACK_COMMAND} OUTPUT_VARIABLE libraries)
 string(REGEX MATCHALL "=> [^ ]*/lib(archive|z)\\.so[^ ]*" libraries "${libraries}")
 list(TRANSFORM libraries REPLACE "^=> " "")

@@ -17,23 +17,27 @@ big5_converter() {
 packages=()
 for job in "$@"; do
   case "$job" in
-    build) packages+=(cmake ninja-build g++) ;;
+    # python3-polib reads the catalogs of po/ into the programs' table of words, for every build.
+    build) packages+=(cmake ninja-build g++ python3 python3-polib) ;;
     test)
       # For the Linux launcher's tests: a converter that shows Big5, a terminal whose screen they
-      # read, the locales' sources they make zh_TW.UTF-8 from, and the desktop entry's validator.
+      # read, the locales' sources they make zh_TW.UTF-8 from, and the desktop entry's validator;
+      # gettext's msgfmt and i18nspector check the catalogs of po/.
       packages+=(cmake ninja-build g++ libgtest-dev clang-format shellcheck pyflakes3 git python3
-        python3-debian sudo lintian man-db tzdata tmux locales desktop-file-utils
-        "$(big5_converter)") ;;
+        python3-polib python3-debian sudo lintian man-db tzdata tmux locales desktop-file-utils
+        gettext i18nspector "$(big5_converter)") ;;
     windows)
       # The x86-64 compiler builds an image of another machine for the image check's own test.
       packages+=(cmake ninja-build g++-mingw-w64-i686 g++-mingw-w64-x86-64-posix googletest wine
-        wine32:i386 util-linux zip unzip python3 python3-debian python3-pefile) ;;
+        wine32:i386 util-linux zip unzip python3 python3-polib python3-debian python3-pefile) ;;
     # Debian's cross compilers for arm64 and for ARMv6 (armel's, see cmake/armhf.cmake), and
     # qemu-user to run what they build.
     arm)
       packages+=(cmake ninja-build g++-aarch64-linux-gnu g++-arm-linux-gnueabihf
-        g++-arm-linux-gnueabi googletest qemu-user-static lintian python3 python3-debian) ;;
-    bench) packages+=(cmake ninja-build g++ gcc libbenchmark-dev valgrind python3) ;;
+        g++-arm-linux-gnueabi googletest qemu-user-static lintian python3 python3-polib
+        python3-debian) ;;
+    bench)
+      packages+=(cmake ninja-build g++ gcc libbenchmark-dev valgrind python3 python3-polib) ;;
     newcomer) packages+=(mmdebstrap util-linux mount git) ;;
     *)
       echo "install-deps.sh: unknown job '$job' (build, test, windows, arm, bench, newcomer)" >&2

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "messages.hpp"
 #include "numbers.hpp"
 #include "words.hpp"
 
@@ -24,14 +25,11 @@ namespace {
 // Exit status for input the program cannot take, as many command-line tools have it.
 constexpr int bad_input = 2;
 
-#ifdef _WIN32
-// What a console on code page 950 passes, and shows, as sortdemo's headings are.
-constexpr Encoding encoding = Encoding::big5;
-constexpr const Words& words = big5_words;
-#else
-constexpr Encoding encoding = Encoding::utf8;
-constexpr const Words& words = english_words;
-#endif
+// The reader's words, in the language and encoding of the locale (Traditional Chinese in Big5 on
+// Windows, for a console on code page 950, as sortdemo's headings are); and what the program is
+// given is read in that encoding, as that terminal types it.
+const Words& words = words_of_this_run();
+const Encoding encoding = words.encoding;
 
 // The refusal's lines on standard error, begun with the program's name and ended with what to
 // do, in one write, so that runs sharing one standard error cannot tear each other's lines.

@@ -282,6 +282,7 @@ inline void write_step(Line& line, const Layout& layout, const Words& words,
   add_left(step.second_origin + 1);
   line.add(words.step_before_verdict);
   line.add(step.exchanged ? words.exchanged : words.kept);
+  line.add(words.step_after_verdict);
   line.end();
 }
 

@@ -162,6 +162,7 @@ if [ "$kind" != windows ] && [ -n "${architecture:-}" ]; then
 ./usr/share/man/zh_TW/
 ./usr/share/man/zh_TW/man1/
 ./usr/share/man/zh_TW/man1/run-sortdemo.1.gz
+./usr/share/man/zh_TW/man1/sortdemo-passes.1.gz
 ./usr/share/man/zh_TW/man1/sortdemo.1.gz"
   dpkg-deb --extract "$deb" "$unpacked/deb"
   for program in "$unpacked"/deb/usr/bin/sortdemo{,-passes}; do
@@ -213,7 +214,8 @@ if [ "$kind" != windows ] && [ -n "${architecture:-}" ]; then
   lines=$("${run_under[@]}" "$root/usr/bin/sortdemo" </dev/null 2>/dev/null | wc -l) ||
     fail "the installed sortdemo failed"
   [ "$lines" = 4 ] || fail "the installed sortdemo wrote $lines lines, not 4"
-  table=$("${run_under[@]}" "$root/usr/bin/sortdemo-passes" 3 1 2 </dev/null) ||
+  # In the C locale, whatever the one who runs the check has: it speaks the locale's language.
+  table=$(LC_ALL=C "${run_under[@]}" "$root/usr/bin/sortdemo-passes" 3 1 2 </dev/null) ||
     fail "the installed sortdemo-passes failed"
   [ "${table%%$'\n'*}" = "as given  3  1  2" ] ||
     fail "the installed sortdemo-passes began with '${table%%$'\n'*}'"
@@ -233,6 +235,7 @@ $top/share/man/man1/run-sortdemo.1.gz
 $top/share/man/man1/sortdemo-passes.1.gz
 $top/share/man/man1/sortdemo.1.gz
 $top/share/man/zh_TW/man1/run-sortdemo.1.gz
+$top/share/man/zh_TW/man1/sortdemo-passes.1.gz
 $top/share/man/zh_TW/man1/sortdemo.1.gz"
   expect_modes "the tarball" 'root/root ' "$(tar -tvzf "$tarball")"
   expect_toolchain_record

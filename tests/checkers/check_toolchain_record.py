@@ -47,7 +47,10 @@ def files_of(kind):
         f"-print-file-name={c_library}")]
     libraries = re.findall(r"=> (\S*/lib(?:archive|z)\.so\S*)",
                            output("ldd", shutil.which("cpack")))
-    return [f for f in files if f] + libraries
+    # What makes the programs' table of words from po/: Python, polib and its Big5 codec.
+    words_table = output("/usr/bin/python3", "-c", "import _codecs_tw, polib, sys; "
+                         "print(sys.executable, polib.__file__, _codecs_tw.__file__)").split()
+    return [f for f in files if f] + libraries + words_table
 
 
 def owners_of(path):

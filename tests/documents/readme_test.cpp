@@ -783,7 +783,8 @@ TEST(ManPage, TranslatedOnesNameWhatTheEnglishOnesName) {
     translated.push_back(entry.path().filename().string());
   }
   std::sort(translated.begin(), translated.end());
-  EXPECT_EQ(translated, (std::vector<std::string>{"run-sortdemo.1", "sortdemo.1"}));
+  EXPECT_EQ(translated,
+            (std::vector<std::string>{"run-sortdemo.1", "sortdemo-passes.1", "sortdemo.1"}));
   for (const std::string& name : translated) {
     const std::string english = SOURCE_DIR "/packaging/" + name;
     const std::string chinese = chinese_man_pages + "/" + name;

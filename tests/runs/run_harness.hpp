@@ -195,6 +195,11 @@ class SortdemoRun : public ::testing::Test {
   void SetUp() override {
     dir_ = fs::temp_directory_path() / ("sortdemo-test-" + std::to_string(std::random_device{}()));
     fs::create_directories(dir_);
+#ifndef _WIN32
+    // sortdemo-passes speaks the locale's language: these tests read English, whatever locale
+    // the one who runs them has, but where a test gives the program a locale of its own.
+    setenv("LC_ALL", "C.UTF-8", 1);
+#endif
   }
 
   void TearDown() override {

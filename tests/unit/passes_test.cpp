@@ -373,8 +373,8 @@ std::size_t columns_shown(const std::string& line, Encoding encoding) {
 }
 
 // A row of the list: its values left and right of the bar, and where each value ends (the line
-// of the row it stands on, and the byte after it), over the label's line and the lines of values
-// folded under it.
+// of the row it stands on, and the column after it), over the label's line and the lines of
+// values folded under it.
 struct Row {
   List unsettled;
   List settled;
@@ -390,14 +390,15 @@ bool ends_with(const std::string& text, const std::string& end) {
 // that line and on the lines of values after it, then `counts` (none for the list as given), at
 // the end of its last line of values or on a line of their own under them.
 Row read_row(const std::vector<std::string>& lines, std::size_t& at, const std::string& label,
-             const std::string& counts) {
+             const std::string& counts, Encoding encoding) {
   Row row{{}, {}, {}, false};
   EXPECT_EQ(lines[at].rfind(label, 0), 0u) << lines[at] << "\nis not the row of " << label;
   bool counted = counts.empty();
   for (std::size_t in_row = 0; at < lines.size(); ++in_row) {
     std::string line = lines[at];
     if (in_row == 0) {
-      line.replace(0, label.size(), std::string(label.size(), ' '));
+      // The label's columns, so that the ASCII after it stands where a terminal shows it.
+      line.replace(0, label.size(), std::string(columns_shown(label, encoding), ' '));
     } else if (line.find_first_not_of(" 0123456789-|") != std::string::npos) {
       break;  // no line of values
     }
@@ -453,7 +454,7 @@ void expect_the_sorts_table(const List& given, const Language& language, bool st
   const std::size_t n = given.size();
   const std::size_t passes = n - 1;
   std::size_t at = 0;
-  const Row first = read_row(lines, at, words.as_given, "");
+  const Row first = read_row(lines, at, words.as_given, "", words.encoding);
   EXPECT_EQ(first.unsettled, given) << lines[0];
   EXPECT_FALSE(first.bar);
 
@@ -487,8 +488,8 @@ void expect_the_sorts_table(const List& given, const Language& language, bool st
         ++exchanged;
       }
     }
-    const Row row =
-        read_row(lines, at, label(words.pass, number), counts_of(words, bound, exchanged));
+    const Row row = read_row(lines, at, label(words.pass, number),
+                             counts_of(words, bound, exchanged), words.encoding);
     for (std::size_t position = 1; steps && position <= bound; ++position) {
       ASSERT_LT(at, lines.size());
       const std::string& step = lines[at++];
@@ -511,6 +512,7 @@ void expect_the_sorts_table(const List& given, const Language& language, bool st
                            ? verdict.size()
                            : verdict.find_first_not_of(' '));
       verdict += exchange[position - 1] ? words.exchanged : words.kept;
+      verdict += words.step_after_verdict;
       EXPECT_EQ(part[8].str(), verdict);
       if (exchange[position - 1]) std::swap(left, right);
     }
@@ -552,9 +554,18 @@ void expect_the_sorts_table(const List& given, const Language& language, bool st
       << early_stop;
 }
 
+// English, and each catalog of po/, in UTF-8 and, where it has them, in Big5.
 const std::vector<Language>& languages() {
-  static const std::vector<Language> both = {{"English", english_words}, {"Big5", big5_words}};
-  return both;
+  static const std::vector<Language> every = [] {
+    std::vector<Language> found = {{"English", english_words}};
+    for (const Catalog& catalog : catalogs) {
+      found.push_back({std::string(catalog.language) + " in UTF-8", *catalog.utf8});
+      if (catalog.big5)
+        found.push_back({std::string(catalog.language) + " in Big5", *catalog.big5});
+    }
+    return found;
+  }();
+  return every;
 }
 
 TEST(WritePasses, ShowsEachPassOfTheSortAndItsTotals) {
