@@ -56,8 +56,6 @@ class PassesInLocales : public PassesRun {
   void SetUp() override {
     PassesRun::SetUp();
     ASSERT_TRUE(made_) << "localedef could not make zh_TW in " << locales_;
-    // A locale this machine's localedef makes is this machine's: an emulated one may not read it.
-    if (!run_under_words().empty()) GTEST_SKIP() << "the program runs under an emulator";
   }
 
   // Runs the program in the environment `variables` give (LANGUAGE, LC_ALL and the rest unset
