@@ -30,12 +30,11 @@ for job in "$@"; do
       # The x86-64 compiler builds an image of another machine for the image check's own test.
       packages+=(cmake ninja-build g++-mingw-w64-i686 g++-mingw-w64-x86-64-posix googletest wine
         wine32:i386 util-linux zip unzip python3 python3-polib python3-debian python3-pefile) ;;
-    # Debian's cross compilers for arm64 and for ARMv6 (armel's, see cmake/armhf.cmake), and
-    # qemu-user to run what they build.
+    # Debian's cross compilers for arm64 and for ARMv6 (armel's, as cmake/armv6-linux-gnueabi.cmake
+    # says why), and qemu-user to run what they build.
     arm)
-      packages+=(cmake ninja-build g++-aarch64-linux-gnu g++-arm-linux-gnueabihf
-        g++-arm-linux-gnueabi googletest qemu-user-static lintian python3 python3-polib
-        python3-debian) ;;
+      packages+=(cmake ninja-build g++-aarch64-linux-gnu g++-arm-linux-gnueabi googletest
+        qemu-user-static lintian python3 python3-polib python3-debian) ;;
     bench)
       packages+=(cmake ninja-build g++ gcc libbenchmark-dev valgrind python3 python3-polib) ;;
     newcomer) packages+=(mmdebstrap util-linux mount git) ;;
