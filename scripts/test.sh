@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds sortdemo and runs its whole test suite: formatting and linters, the five presets side by
-# side (Linux, sanitizers, Windows under Wine, arm64 and armhf under qemu-user), every command the
-# documents show, then the machine stages: two builds of the last commit compared, the check that
-# compares them tested too, and the scripts stopped at marked moments.
+# side (Linux, sanitizers, Windows under Wine, arm64 and armhf under qemu-user), then the machine
+# stages side by side: every command the documents show, two builds of the last commit compared,
+# the check that compares them tested too, and the scripts stopped at marked moments.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # On SIGINT, SIGTERM or SIGHUP: the stage that runs is stopped and has ended before this does.
@@ -80,14 +80,17 @@ if [ "$(id -u)" -ne 0 ] && ! sudo -n true 2>/dev/null; then
   if [ ! -t 0 ] || ! sudo -v; then privileged=''; fi
 fi
 
-# Machine stage: the runner installs the package only where it may (else it names those blocks).
-PYTHONPATH=tests/wine run scripts/run-readme.py
-# The README's package workflows put the Linux, the ARM and the Windows packages in one folder,
-# whose toolchain record then holds every build's toolchain.
-record=$(echo build/packages/sortdemo-*.toolchain)
-version=${record#build/packages/sortdemo-}
-/usr/bin/python3 tests/checkers/check_toolchain_record.py "$record" "${version%.toolchain}" \
-  linux arm64 armhf windows
+# The runner installs the package only where it may (else it names those blocks). The README's
+# package workflows put the Linux, the ARM and the Windows packages in one folder, whose toolchain
+# record then holds every build's toolchain.
+readme() {
+  local record version
+  PYTHONPATH=tests/wine run scripts/run-readme.py || return
+  record=$(echo build/packages/sortdemo-*.toolchain)
+  version=${record#build/packages/sortdemo-}
+  /usr/bin/python3 tests/checkers/check_toolchain_record.py "$record" "${version%.toolchain}" \
+    linux arm64 armhf windows
+}
 
 # Hang checks, not timings: in the foreground of the terminal, where its Ctrl-C reaches them.
 limited=(timeout --foreground --kill-after=120 --verbose)
@@ -100,14 +103,18 @@ planted_reproducible() {
 stopped() { "${limited[@]}" 600 python3 tests/machine/interrupt_test.py "$1" .; }
 machine_stages=(reproducible planted_reproducible "stopped reproducible" "stopped room")
 if [ -n "$privileged" ]; then
-  echo "test.sh: machine stages: ${machine_stages[*]}, stopped runner"
-  side_by_side "${machine_stages[@]}"
+  # They share nothing: the runner works in the build folders here and in a home of its own, the
+  # others in clones of their own.
+  echo "test.sh: machine stages: readme ${machine_stages[*]}, stopped runner"
+  side_by_side readme "${machine_stages[@]}"
   # After the runner, alone: it installs a stand-in sortdemo package.
   run "${limited[@]}" 600 python3 tests/machine/interrupt_test.py runner .
-elif [ -n "${CI:-}" ]; then
-  echo "test.sh: the machine stages need root or sudo, which this user does not have" >&2
-  exit 1
 else
+  readme
+  if [ -n "${CI:-}" ]; then
+    echo "test.sh: the machine stages need root or sudo, which this user does not have" >&2
+    exit 1
+  fi
   echo "test.sh: skipped the machine stages, which need root or sudo:" \
     "${machine_stages[*]}, stopped runner"
 fi
