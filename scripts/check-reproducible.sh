@@ -68,9 +68,13 @@ echo "The second build: as $other_user, under $elsewhere ($(stat -f -c %T "$else
 build "$second" "$work/second.log" "$other_umask" "${as_other[@]}" \
   env HOME="$other_work/home" TMPDIR="$other_work/tmp" TZ=Asia/Taipei
 
-files=(build/release/sortdemo build/release/sortdemo-passes build/windows/sortdemo.exe
-  build/windows/sortdemo-passes.exe build/arm64-release/sortdemo build/arm64-release/sortdemo-passes
-  build/armhf-release/sortdemo build/armhf-release/sortdemo-passes)
+files=()
+for build in release windows-release arm64-release armhf-release; do
+  for program in sortdemo sortdemo-passes; do
+    [ "$build" != windows-release ] || program=$program.exe
+    files+=("build/$build/$program")
+  done
+done
 for package in "$work/first/build/packages/"*.*; do
   files+=("build/packages/$(basename "$package")")
 done
@@ -98,7 +102,7 @@ printf '  %s\n' "${files[@]}"
 
 # A packager's epoch wins over the commit's time: 2000-01-01 00:00 UTC, which a zip can store.
 epoch=946684800
-for config in build/{release,windows,arm64-release,armhf-release}/CPackConfig.cmake; do
+for config in build/{release,windows-release,arm64-release,armhf-release}/CPackConfig.cmake; do
   if ! (cd "$work/first" && SOURCE_DATE_EPOCH=$epoch cpack --config "$config" -B "$work/epoch") \
     >"$work/epoch.log" 2>&1; then
     cat "$work/epoch.log"

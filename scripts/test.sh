@@ -89,7 +89,24 @@ readme() {
   record=$(echo build/packages/sortdemo-*.toolchain)
   version=${record#build/packages/sortdemo-}
   /usr/bin/python3 tests/checkers/check_toolchain_record.py "$record" "${version%.toolchain}" \
-    linux arm64 armhf windows
+    linux arm64 armhf windows || return
+  packaged_as_tested
+}
+# The programs of the packages, built without the tests, are the bytes the presets tested.
+packaged_as_tested() {
+  local build tested program differ=()
+  for build in release windows-release arm64-release armhf-release; do
+    tested=${build%-release}
+    [ "$tested" != release ] || tested=default
+    for program in sortdemo sortdemo-passes; do
+      [ "$tested" != windows ] || program=$program.exe
+      cmp -s "build/$build/$program" "build/$tested/$program" || differ+=("build/$build/$program")
+    done
+  done
+  if [ ${#differ[@]} -ne 0 ]; then
+    echo "test.sh: these differ from the programs the presets tested:" "${differ[@]}" >&2
+    return 1
+  fi
 }
 
 # Hang checks, not timings: in the foreground of the terminal, where its Ctrl-C reaches them.
