@@ -74,10 +74,8 @@ fi
 echo "Making a Debian $release root in $root from $mirror"
 started=$SECONDS
 mkdir -m 0755 "$root"  # it becomes /, which every user walks through
-# dpkg syncs each file it unpacks, so that a machine losing power keeps its packages whole; this
-# root does not outlive the run, and the suite's installs in it take a minute less without.
 run "${sudo[@]}" mmdebstrap --quiet --variant=minbase --include=sudo,git,ca-certificates \
-  --dpkgopt=force-unsafe-io "$release" "$root" "deb $mirror $release main"
+  "$release" "$root" "deb $mirror $release main"
 "${sudo[@]}" cp /etc/resolv.conf "$root/etc/resolv.conf"
 "${sudo[@]}" chroot "$root" useradd --create-home --shell /bin/bash newcomer
 echo 'newcomer ALL=(ALL:ALL) NOPASSWD: ALL' |
