@@ -28,12 +28,11 @@ the folder names here for that reason.
 import os
 import re
 import shutil
-import signal
 import subprocess
-import sys
 import tempfile
 import unittest
 
+from listed_cases import arguments_and_cases, run_cases
 from wine_console import run_in_console  # tests/wine, on PYTHONPATH
 
 MAX_PATH = 260
@@ -304,12 +303,5 @@ for case, name, delayed in FOLDERS:
 
 
 if __name__ == "__main__":
-    if sys.argv[1:] == ["--list"]:
-        names = unittest.TestLoader().getTestCaseNames(Launcher)
-        print(";".join(name[len("test_"):] for name in names))
-        sys.exit(0)
-    # Stopped (by ctest, or a closed terminal), it still removes its folder on the way out.
-    for signum in (signal.SIGTERM, signal.SIGHUP):
-        signal.signal(signum, lambda signum, frame: sys.exit(128 + signum))
-    ARGUMENTS, cases = sys.argv[1:6], sys.argv[6:]
-    unittest.main(argv=[sys.argv[0], "-v"] + [f"Launcher.test_{case}" for case in cases])
+    ARGUMENTS, cases = arguments_and_cases(Launcher, 5)
+    run_cases(Launcher, cases)

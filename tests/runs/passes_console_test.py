@@ -14,10 +14,11 @@ import pty
 import re
 import select
 import signal
-import sys
 import tempfile
 import time
 import unittest
+
+from listed_cases import arguments_and_cases, run_cases
 
 TIMEOUT = 60  # seconds for a run that ends by itself: a hang check, not a timing
 
@@ -114,14 +115,7 @@ class PassesConsole(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    if sys.argv[1:] == ["--list"]:
-        names = unittest.TestLoader().getTestCaseNames(PassesConsole)
-        print(";".join(name[len("test_"):] for name in names))
-        sys.exit(0)
-    for signum in (signal.SIGTERM, signal.SIGHUP):
-        signal.signal(signum, lambda signum, frame: sys.exit(128 + signum))
-    PROGRAM, WINE_RUN, PREFIX = sys.argv[1:4]
-    cases = sys.argv[4:]
+    (PROGRAM, WINE_RUN, PREFIX), cases = arguments_and_cases(PassesConsole, 3)
     # Creates the prefix on first use, as every Windows test's first run does.
     os.spawnvp(os.P_WAIT, WINE_RUN, [WINE_RUN, PREFIX, "cmd", "/c", "exit"])
-    unittest.main(argv=[sys.argv[0], "-v"] + [f"PassesConsole.test_{case}" for case in cases])
+    run_cases(PassesConsole, cases)
