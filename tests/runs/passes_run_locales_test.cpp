@@ -7,7 +7,6 @@
 #include <stdlib.h>
 
 #include <cstring>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -104,17 +103,13 @@ TEST_F(PassesInLocales, ShowsTheStepsInChineseAsTheWindowsProgramDoes) {
 // Each refusal, as the Windows program's fixture has it, in Big5 and in UTF-8: but for the
 // option it names for the help, which on Linux is --help.
 TEST_F(PassesInLocales, RefusesInChineseAsTheWindowsProgramDoes) {
-  const std::string fixture_text = read_file(fs::path(FIXTURES_DIR) / "passes-refusals.big5");
+  const std::vector<FixedRefusal> refusals = fixed_refusals();
+  EXPECT_FALSE(refusals.empty()) << "no cases in the fixture";
   for (const char* charmap : {"BIG5", "UTF-8"}) {
-    std::istringstream fixture(fixture_text);
-    int cases = 0;
-    for (std::string line; std::getline(fixture, line);) {
-      if (line.rfind("> ", 0) != 0) continue;
-      std::string command = line.substr(2);
-      std::string says;
-      for (std::string next; std::getline(fixture, next) && !next.empty();) says += next + "\n";
+    for (const FixedRefusal& refusal : refusals) {
+      const std::string& command = refusal.command;
+      std::string says = refusal.says;
       SCOPED_TRACE(command + " under zh_TW." + charmap);
-      ++cases;
       const std::size_t help = says.find("sortdemo-passes /?");
       if (help != std::string::npos) says.replace(help + 16, 2, "--help");
       if (std::strcmp(charmap, "UTF-8") == 0) says = converted(says, "UTF-8");
@@ -131,7 +126,6 @@ TEST_F(PassesInLocales, RefusesInChineseAsTheWindowsProgramDoes) {
       EXPECT_EQ(run.out, "");
       EXPECT_EQ(run.err, says);
     }
-    EXPECT_GT(cases, 0) << "no cases in the fixture";
   }
 }
 

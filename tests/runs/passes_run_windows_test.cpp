@@ -150,25 +150,20 @@ TEST_F(PassesRun, PrintsTheHelpAsTheFixtureHasIt) {
 
 // Each refusal in Chinese, as the fixture has it: the command, then the lines on standard error.
 TEST_F(PassesRun, RefusesInChineseAsTheFixtureHasIt) {
-  std::istringstream fixture(read_file(fs::path(FIXTURES_DIR) / "passes-refusals.big5"));
-  int cases = 0;
-  for (std::string line; std::getline(fixture, line);) {
-    if (line.rfind("> ", 0) != 0) continue;
-    std::string command = line.substr(2);
-    std::string says;
-    for (std::string next; std::getline(fixture, next) && !next.empty();) says += next + "\r\n";
-    SCOPED_TRACE(command);
-    ++cases;
+  const std::vector<FixedRefusal> refusals = fixed_refusals();
+  for (const FixedRefusal& refusal : refusals) {
+    SCOPED_TRACE(refusal.command);
+    std::string command = refusal.command;
     command.replace(command.find("sortdemo-passes"), std::strlen("sortdemo-passes"),
                     quoted(passes_path()));
     const int status =
         run_command(command + " >" + quoted(out_file()) + " 2>" + quoted(err_file()));
     EXPECT_EQ(status, 2);
     EXPECT_EQ(read_file(out_file()), "");
-    EXPECT_EQ(read_file(err_file()), says) << "the program says, decoded from Big5:\n"
-                                           << utf8_of_big5(read_file(err_file()));
+    EXPECT_EQ(read_file(err_file()), refusal.says) << "the program says, decoded from Big5:\n"
+                                                   << utf8_of_big5(read_file(err_file()));
   }
-  EXPECT_GT(cases, 0) << "no cases in the fixture";
+  EXPECT_FALSE(refusals.empty()) << "no cases in the fixture";
 }
 
 }  // namespace

@@ -47,6 +47,27 @@ inline std::string read_file(const fs::path& path) {
   return content.str();
 }
 
+// sortdemo-passes' refusals as tests/fixtures/passes-refusals.big5 has them: each a line "> " and
+// the command, then the lines the program writes on standard error, up to a blank line; each of
+// those ends here as this platform's runtime ends its lines.
+struct FixedRefusal {
+  std::string command;
+  std::string says;
+};
+inline std::vector<FixedRefusal> fixed_refusals() {
+  std::istringstream fixture(read_file(fs::path(FIXTURES_DIR) / "passes-refusals.big5"));
+  std::vector<FixedRefusal> refusals;
+  for (std::string line; std::getline(fixture, line);) {
+    if (line.rfind("> ", 0) != 0) continue;
+    FixedRefusal refusal{line.substr(2), ""};
+    for (std::string next; std::getline(fixture, next) && !next.empty();) {
+      refusal.says += next + line_end;
+    }
+    refusals.push_back(refusal);
+  }
+  return refusals;
+}
+
 // The listing's contract, as the fixtures state it: the two headings' bytes (Big5), and the
 // shape of a line of values.
 struct Contract {
