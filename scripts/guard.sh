@@ -4,8 +4,9 @@
 #   scripts/guard.sh FOLDER COMMAND...
 # On that PATH sudo, su, runuser, chroot, apt and apt-get only note that they were called, and so
 # does dpkg when it would install, remove or configure anything but in a root under FOLDER (the
-# preset's build folder, where a test may make a root of its own). Otherwise it ends with the
-# command's status.
+# preset's build folder, where a test may make a root of its own). The command's TMPDIR is a
+# folder of the guard's, and whatever is left in it fails the command too, named. Otherwise it
+# ends with the command's status.
 set -euo pipefail
 own=$(realpath -m "$1")
 shift
@@ -46,12 +47,20 @@ exec "$real_dpkg" "\$@"
 EOF
 chmod +x "$work"/*
 
-export PATH=$work:$PATH
+mkdir "$work/tmp"
+export PATH=$work:$PATH TMPDIR=$work/tmp
 status=0
 run "$@" || status=$?
+changed=''
 if [ -e "$work/called" ]; then
   echo "guard.sh: $*: the tests changed the machine, or tried to:" >&2
   cat "$work/called" >&2
-  exit 1
+  changed=yes
 fi
+if [ -n "$(ls -A "$work/tmp")" ]; then
+  echo "guard.sh: $*: the tests left these in the temporary folder:" >&2
+  ls -A "$work/tmp" >&2
+  changed=yes
+fi
+[ -z "$changed" ] || exit 1
 exit "$status"

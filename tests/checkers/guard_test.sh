@@ -3,7 +3,9 @@
 # planted tests, each run alone under it. Each planted test passes by itself: one that calls sudo
 # or apt-get, or dpkg on the machine's own root or database, must still fail the guard, which
 # names the call; one that asks dpkg a question, or installs in a root under the guard's folder,
-# must pass and reach dpkg; one that fails by itself fails the guard with its own status.
+# must pass and reach dpkg; one that leaves a file in the temporary folder fails the guard, which
+# names it, and one that removes what it made there passes; one that fails by itself fails the
+# guard with its own status.
 #   guard_test.sh GUARD WORK
 set -euo pipefail
 guard=$1 work=$2
@@ -27,6 +29,8 @@ cases=(
   "InstallsInARootOfItsOwn|dpkg --root=$own/root --force-not-root -i sortdemo.deb|passed"
   "RemovesFromARootOfItsOwnGivenApart|dpkg --root $own/root -r sortdemo|passed"
   "AsksWhatIsInstalled|dpkg -l sortdemo|passed"
+  "LeavesAFileInTheTemporaryFolder|touch \"\$TMPDIR/left-behind\"|left"
+  "RemovesWhatItMadeInTheTemporaryFolder|rmdir \"\$(mktemp -d)\"|kept"
 )
 {
   echo "cmake_minimum_required(VERSION 3.25)"
@@ -63,6 +67,14 @@ for entry in "${cases[@]}" "FailsByItself|false|failed"; do
       if [ "$status" -ne 0 ] || [ "$reached" != "$called" ]; then
         fail "$name: \`$command\` did not pass to dpkg (status $status, dpkg got" \
           "'$reached'):"$'\n'"$said"
+      fi ;;
+    left)
+      if [ "$status" -ne 1 ] || ! grep -q -x left-behind <<<"$said"; then
+        fail "$name: what it left was not named (status $status):"$'\n'"$said"
+      fi ;;
+    kept)
+      if [ "$status" -ne 0 ]; then
+        fail "$name: the guard failed it (status $status):"$'\n'"$said"
       fi ;;
     failed)
       # ctest's own status for a test that failed.
