@@ -4,9 +4,9 @@
 #   scripts/guard.sh FOLDER COMMAND...
 # On that PATH sudo, su, runuser, chroot, apt and apt-get only note that they were called, and so
 # does dpkg when it would install, remove or configure anything but in a root under FOLDER (the
-# preset's build folder, where a test may make a root of its own). The command's TMPDIR is a
-# folder of the guard's, and whatever is left in it fails the command too, named. Otherwise it
-# ends with the command's status.
+# preset's build folder, where a test may make a root of its own). The command's TMPDIR and HOME
+# are folders of the guard's, and whatever is left in either fails the command too, named.
+# Otherwise it ends with the command's status.
 set -euo pipefail
 own=$(realpath -m "$1")
 shift
@@ -47,8 +47,10 @@ exec "$real_dpkg" "\$@"
 EOF
 chmod +x "$work"/*
 
-mkdir "$work/tmp"
-export PATH=$work:$PATH TMPDIR=$work/tmp
+mkdir "$work/tmp" "$work/home"
+export PATH=$work:$PATH TMPDIR=$work/tmp HOME=$work/home
+# Where set, these would lead out of that home.
+unset XDG_CACHE_HOME XDG_CONFIG_HOME XDG_DATA_HOME XDG_STATE_HOME
 status=0
 run "$@" || status=$?
 changed=''
@@ -57,10 +59,12 @@ if [ -e "$work/called" ]; then
   cat "$work/called" >&2
   changed=yes
 fi
-if [ -n "$(ls -A "$work/tmp")" ]; then
-  echo "guard.sh: $*: the tests left these in the temporary folder:" >&2
-  ls -A "$work/tmp" >&2
-  changed=yes
-fi
+for folder in tmp:"the temporary folder" home:"the home"; do
+  if [ -n "$(ls -A "$work/${folder%%:*}")" ]; then
+    echo "guard.sh: $*: the tests left these in ${folder#*:}:" >&2
+    (cd "$work/${folder%%:*}" && find . -mindepth 1 | sort) >&2
+    changed=yes
+  fi
+done
 [ -z "$changed" ] || exit 1
 exit "$status"
