@@ -4,9 +4,9 @@
 #   scripts/guard.sh FOLDER COMMAND...
 # On that PATH sudo, su, runuser, chroot, apt and apt-get only note that they were called, and so
 # does dpkg when it would install, remove or configure anything but in a root under FOLDER (the
-# preset's build folder, where a test may make a root of its own). The command's TMPDIR and HOME
-# are folders of the guard's, and whatever is left in either fails the command too, named.
-# Otherwise it ends with the command's status.
+# preset's build folder, where a test may make a root of its own). The command's HOME is a folder
+# of the guard's, and whatever is left in it fails the command too, named. (Not so its TMPDIR:
+# Debian 13's Wine aborts whenever TMPDIR is set.) Otherwise it ends with the command's status.
 set -euo pipefail
 own=$(realpath -m "$1")
 shift
@@ -47,8 +47,8 @@ exec "$real_dpkg" "\$@"
 EOF
 chmod +x "$work"/*
 
-mkdir "$work/tmp" "$work/home"
-export PATH=$work:$PATH TMPDIR=$work/tmp HOME=$work/home
+mkdir "$work/home"
+export PATH=$work:$PATH HOME=$work/home
 # Where set, these would lead out of that home.
 unset XDG_CACHE_HOME XDG_CONFIG_HOME XDG_DATA_HOME XDG_STATE_HOME
 status=0
@@ -59,12 +59,10 @@ if [ -e "$work/called" ]; then
   cat "$work/called" >&2
   changed=yes
 fi
-for folder in tmp:"the temporary folder" home:"the home"; do
-  if [ -n "$(ls -A "$work/${folder%%:*}")" ]; then
-    echo "guard.sh: $*: the tests left these in ${folder#*:}:" >&2
-    (cd "$work/${folder%%:*}" && find . -mindepth 1 | sort) >&2
-    changed=yes
-  fi
-done
+if [ -n "$(ls -A "$work/home")" ]; then
+  echo "guard.sh: $*: the tests left these in the home:" >&2
+  (cd "$work/home" && find . -mindepth 1 | sort) >&2
+  changed=yes
+fi
 [ -z "$changed" ] || exit 1
 exit "$status"

@@ -3,9 +3,9 @@
 # planted tests, each run alone under it. Each planted test passes by itself: one that calls sudo
 # or apt-get, or dpkg on the machine's own root or database, must still fail the guard, which
 # names the call; one that asks dpkg a question, or installs in a root under the guard's folder,
-# must pass and reach dpkg; one that leaves a file in the temporary folder or the home fails the
-# guard, which names it, and one that removes what it made there passes; one that fails by
-# itself fails the guard with its own status.
+# must pass and reach dpkg; one that leaves a file in the home fails the guard, which names it,
+# and one that removes what it made there passes; one that fails by itself fails the guard with
+# its own status.
 #   guard_test.sh GUARD WORK
 set -euo pipefail
 guard=$1 work=$2
@@ -29,9 +29,8 @@ cases=(
   "InstallsInARootOfItsOwn|dpkg --root=$own/root --force-not-root -i sortdemo.deb|passed"
   "RemovesFromARootOfItsOwnGivenApart|dpkg --root $own/root -r sortdemo|passed"
   "AsksWhatIsInstalled|dpkg -l sortdemo|passed"
-  "LeavesAFileInTheTemporaryFolder|touch \"\$TMPDIR/left-behind\"|left"
   "LeavesAFileInTheHome|mkdir -p ~/.cache && touch ~/.cache/left-behind|left"
-  "RemovesWhatItMadeInTheTemporaryFolder|rmdir \"\$(mktemp -d)\"|kept"
+  "RemovesWhatItMadeInTheHome|mkdir ~/.made-here && rmdir ~/.made-here|kept"
 )
 {
   echo "cmake_minimum_required(VERSION 3.25)"
