@@ -19,6 +19,7 @@ import time
 import unittest
 
 from listed_cases import arguments_and_cases, run_cases
+from wine_console import wine_environment  # tests/wine, on PYTHONPATH
 
 TIMEOUT = 60  # seconds for a run that ends by itself: a hang check, not a timing
 
@@ -26,11 +27,7 @@ TIMEOUT = 60  # seconds for a run that ends by itself: a hang check, not a timin
 def started(program, prefix, input_path=None):
     """Starts PROGRAM with no arguments in a console of its own (standard input from
     INPUT_PATH, if given); returns its process id and the console."""
-    env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all",
-               WINEDLLOVERRIDES="winemenubuilder.exe=d")
-    if not env.get("XDG_RUNTIME_DIR"):  # as wine-run.sh does: Wine 10 complains without one
-        env["XDG_RUNTIME_DIR"] = prefix + ".runtime"
-        os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
+    env = wine_environment(dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all"))
     pid, console = pty.fork()
     if pid == 0:
         try:

@@ -3,8 +3,10 @@
 #   wine-run.sh PREFIX PROGRAM [ARGUMENT...]   run PROGRAM, creating PREFIX on first use
 #   wine-run.sh PREFIX --stop                  end the prefix's server and helper processes
 set -eu
-# Without its menu builder, Wine writes menus and file associations into the home, not the prefix.
+# Without its menu builder, Wine writes menus and file associations into the home, not the prefix;
+# and its caches (Debian 13's Wine's fontconfig's) go beside the prefix, not into ~/.cache.
 export WINEPREFIX="$1" WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
+export XDG_CACHE_HOME="$WINEPREFIX.cache"
 shift
 
 if [ "$1" = --stop ]; then

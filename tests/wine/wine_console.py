@@ -1,7 +1,7 @@
 """Runs a Windows program under Wine in a console of its own, for what needs one (chcp, PAUSE).
 
 Wine's cmd has no console when its output is a file or a pipe, and chcp then fails; a
-pseudo-terminal gives it one. Imported by the README runner and the launcher's tests, which
+pseudo-terminal gives it one. Imported by the README runner and the Windows console tests, which
 find it on PYTHONPATH.
 """
 import os
@@ -10,15 +10,23 @@ import select
 import time
 
 
+def wine_environment(env):
+    """ENV as wine-run.sh makes it for Wine, so that the home stays as it was: no menu builder,
+    which writes menus and file associations there; Wine's caches (Debian 13's fontconfig's)
+    beside the prefix; and a runtime folder there where there is none, without which Wine 10
+    complains on the console."""
+    prefix = env.get("WINEPREFIX") or os.path.join(env["HOME"], ".wine")
+    env = dict(env, WINEDLLOVERRIDES="winemenubuilder.exe=d", XDG_CACHE_HOME=prefix + ".cache")
+    if not env.get("XDG_RUNTIME_DIR"):
+        env["XDG_RUNTIME_DIR"] = prefix + ".runtime"
+        os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
+    return env
+
+
 def run_in_console(argv, cwd, env, timeout=600):
     """Runs `wine ARGV...` in CWD on a pseudo-terminal, pressing Enter for any PAUSE, and returns
     its exit status and what the console showed, as text. Killed after `timeout` seconds."""
-    if not env.get("XDG_RUNTIME_DIR"):
-        # As wine-run.sh does: Wine 10 complains on the console without one.
-        prefix = env.get("WINEPREFIX") or os.path.join(env["HOME"], ".wine")
-        env = dict(env, XDG_RUNTIME_DIR=prefix + ".runtime")
-        os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
-    env = dict(env, WINEDLLOVERRIDES="winemenubuilder.exe=d")  # as wine-run.sh: the home stays
+    env = wine_environment(env)
     pid, terminal = pty.fork()
     if pid == 0:
         try:
