@@ -17,3 +17,13 @@ add_custom_target(words_table DEPENDS ${words_table})
 add_library(sortdemo_words INTERFACE)
 target_include_directories(sortdemo_words INTERFACE ${words_table_dir})
 add_dependencies(sortdemo_words words_table)
+
+# The Linux programs' table of Big5, which cmake/big5_table.py says why they carry.
+set(big5_table ${words_table_dir}/big5_table.hpp)
+add_custom_command(OUTPUT ${big5_table}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${words_table_dir}
+  COMMAND /usr/bin/python3 ${PROJECT_SOURCE_DIR}/cmake/big5_table.py ${big5_table}
+  DEPENDS ${PROJECT_SOURCE_DIR}/cmake/big5_table.py
+  COMMENT "Making the table of Big5")
+add_custom_target(big5_table DEPENDS ${big5_table})
+add_dependencies(sortdemo_words big5_table)

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "numbers.hpp"
+#include "text.hpp"
 #include "words.hpp"
 
 #ifndef _WIN32

@@ -1,148 +1,18 @@
 // How sortdemo-passes reads integers as students have them: with a sign or none and leading zeros,
-// in ASCII or full-width digits, separated as an input method types them, in UTF-8, Big5 or UTF-16.
+// in ASCII or full-width digits, separated as an input method types them, from the lines of a
+// file as a spreadsheet or Notepad saves it.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdio>
 
+#include "text.hpp"
+
 // The fewest and the most numbers sortdemo-passes sorts: the most a table lays out in 80 columns
 // with each row folded into a few lines.
 inline constexpr std::size_t fewest_numbers = 2;
 inline constexpr std::size_t most_numbers = 30;
-
-// A Linux terminal's UTF-8, the Big5 of a Windows console on code page 950, and the UTF-16 that
-// Notepad's "Unicode" and PowerShell 5's `>` write, which always begins with a byte-order mark.
-enum class Encoding { utf8, big5, utf16le, utf16be };
-
-// Characters are read as Unicode code points, but for what has none here: a Big5 character that
-// the reader need not tell apart is big5_character plus its two bytes, and a byte that begins no
-// character (a lone Big5 lead byte, broken UTF-8) is stray_byte plus that byte.
-inline constexpr char32_t stray_byte = 0x110000;
-inline constexpr char32_t big5_character = 0x120000;
-inline constexpr char32_t end_of_text = 0xFFFFFFFF;
-
-// The Big5 characters that mean something to the reader, but the full-width digits (A2 AF to A2 B8,
-// in order): the full-width space, comma and semicolon, the enumeration comma, the full-width plus
-// and minus signs.
-struct Big5Character {
-  unsigned short big5;
-  char16_t unicode;
-};
-inline constexpr Big5Character big5_punctuation[] = {{0xA140, u'　'}, {0xA141, u'，'},
-                                                     {0xA142, u'、'}, {0xA146, u'；'},
-                                                     {0xA1CF, u'＋'}, {0xA1D0, u'－'}};
-
-// The Big5 bytes of a character the reader tells apart, or 0.
-inline unsigned big5_of(char32_t character) {
-  if (character >= U'０' && character <= U'９') return 0xA2AF + (character - U'０');
-  for (const Big5Character& known : big5_punctuation) {
-    if (known.unicode == character) return known.big5;
-  }
-  return 0;
-}
-
-// The bytes of an argument or of a stream, read one by one; what a look ahead took that belongs
-// to the next character is put back.
-class Bytes {
- public:
-  Bytes(const char* text, const char* end) : at_(text), end_(end) {}
-  explicit Bytes(std::FILE* file) : file_(file) {}
-
-  int take() {
-    if (held_ > 0) return back_[--held_];
-    if (file_ != nullptr) return std::getc(file_);
-    return at_ < end_ ? static_cast<unsigned char>(*at_++) : EOF;
-  }
-  void put_back(int byte) {
-    if (byte != EOF) back_[held_++] = static_cast<unsigned char>(byte);
-  }
-
- private:
-  std::FILE* file_ = nullptr;
-  const char* at_ = nullptr;
-  const char* end_ = nullptr;
-  unsigned char back_[4] = {};
-  int held_ = 0;
-};
-
-// A byte-order mark says what the text is, and is no part of it; without one, it is `otherwise`.
-inline Encoding encoding_after_mark(Bytes& bytes, Encoding otherwise) {
-  const int first = bytes.take();
-  const int second = bytes.take();
-  if (first == 0xFF && second == 0xFE) return Encoding::utf16le;
-  if (first == 0xFE && second == 0xFF) return Encoding::utf16be;
-  if (first == 0xEF && second == 0xBB) {
-    const int third = bytes.take();
-    if (third == 0xBF) return Encoding::utf8;
-    bytes.put_back(third);
-  }
-  bytes.put_back(second);
-  bytes.put_back(first);
-  return otherwise;
-}
-
-inline char32_t next_character(Bytes& bytes, Encoding encoding) {
-  const int lead = bytes.take();
-  if (lead == EOF) return end_of_text;
-  const auto code = static_cast<char32_t>(lead);
-  if (encoding == Encoding::utf16le || encoding == Encoding::utf16be) {
-    const int other = bytes.take();
-    if (other == EOF) return stray_byte + code;
-    const auto second = static_cast<char32_t>(other);
-    const char32_t unit = encoding == Encoding::utf16le ? code | second << 8 : code << 8 | second;
-    // A character past U+FFFF (two units, a surrogate pair) is neither a digit nor a separator:
-    // each unit is read as a unit that is no character.
-    return unit >= 0xD800 && unit <= 0xDFFF ? stray_byte : unit;
-  }
-  if (lead < 0x80) return code;
-  if (encoding == Encoding::big5) {
-    // Any lead byte from 0x81, the user-defined area's included, takes a trail byte after it.
-    if (lead >= 0x81 && lead <= 0xFE) {
-      const int trail = bytes.take();
-      if ((trail >= 0x40 && trail <= 0x7E) || (trail >= 0xA1 && trail <= 0xFE)) {
-        const auto pair = static_cast<unsigned short>(lead << 8 | trail);
-        if (pair >= 0xA2AF && pair <= 0xA2B8) return U'０' + (pair - 0xA2AFu);
-        for (const Big5Character& known : big5_punctuation) {
-          if (known.big5 == pair) return known.unicode;
-        }
-        return big5_character + pair;
-      }
-      bytes.put_back(trail);
-    }
-    return stray_byte + code;
-  }
-  const int following = lead >= 0xF5   ? -1
-                        : lead >= 0xF0 ? 3
-                        : lead >= 0xE0 ? 2
-                        : lead >= 0xC2 ? 1
-                                       : -1;
-  if (following < 0) return stray_byte + code;
-  char32_t character = code & (0x3Fu >> following);
-  for (int i = 0; i < following; ++i) {
-    const int next = bytes.take();
-    if ((next & 0xC0) != 0x80) {
-      bytes.put_back(next);
-      return stray_byte + code;
-    }
-    character = character << 6 | static_cast<char32_t>(next & 0x3F);
-  }
-  return character;
-}
-
-// The columns a terminal gives a character: two for East Asian wide and full-width ones (Unicode's
-// East Asian Width W and F, as gnulib's mbswidth counts them) and for every Big5 character.
-inline std::size_t columns_of(char32_t character) {
-  if (character >= big5_character) return 2;
-  static constexpr char32_t wide[][2] = {
-      {0x1100, 0x115F}, {0x2E80, 0x303E},   {0x3041, 0x4DBF},   {0x4E00, 0xA4CF},
-      {0xAC00, 0xD7A3}, {0xF900, 0xFAFF},   {0xFE30, 0xFE4F},   {0xFF00, 0xFF60},
-      {0xFFE0, 0xFFE6}, {0x1F300, 0x1F64F}, {0x1F900, 0x1F9FF}, {0x20000, 0x3FFFD}};
-  for (const auto& range : wide) {
-    if (character >= range[0] && character <= range[1]) return 2;
-  }
-  return 1;
-}
 
 // Between two numbers: a space, tab or carriage return, a comma or semicolon, and what a Chinese
 // input method types for them (the full-width space, comma and semicolon, the enumeration comma);
@@ -173,6 +43,29 @@ inline int digit_of(char32_t character) {
   return -1;
 }
 
+// Whether the character writes a number the program does not read: another script's digit
+// (Arabic-Indic, Devanagari, Thai, ...), a Roman numeral, a Hangzhou numeral, a superscript, a
+// circled number. A line holding one is refused, never passed over as a line of words.
+inline bool is_digit_like(char32_t character) {
+  // The zero of each run of ten decimal digits outside ASCII and the full-width forms.
+  static constexpr char32_t zeros[] = {
+      0x0660, 0x06F0, 0x07C0,  0x0966,  0x09E6,  0x0A66,  0x0AE6,  0x0B66,  0x0BE6, 0x0C66, 0x0CE6,
+      0x0D66, 0x0DE6, 0x0E50,  0x0ED0,  0x0F20,  0x1040,  0x1090,  0x17E0,  0x1810, 0x1946, 0x19D0,
+      0x1A80, 0x1A90, 0x1B50,  0x1BB0,  0x1C40,  0x1C50,  0xA620,  0xA8D0,  0xA900, 0xA9D0, 0xA9F0,
+      0xAA50, 0xABF0, 0x104A0, 0x1D7CE, 0x1D7D8, 0x1D7E2, 0x1D7EC, 0x1D7F6, 0x1FBF0};
+  for (const char32_t zero : zeros) {
+    if (character >= zero && character <= zero + 9) return true;
+  }
+  static constexpr char32_t ranges[][2] = {
+      {0x00B2, 0x00B3}, {0x00B9, 0x00B9}, {0x00BC, 0x00BE}, {0x2070, 0x2079}, {0x2080, 0x2089},
+      {0x2150, 0x2189}, {0x2460, 0x249B}, {0x24EA, 0x24FF}, {0x2776, 0x2793}, {0x3021, 0x3029},
+      {0x3038, 0x303A}, {0x3251, 0x325F}, {0x3280, 0x3289}, {0x32B1, 0x32BF}};
+  for (const auto& range : ranges) {
+    if (character >= range[0] && character <= range[1]) return true;
+  }
+  return false;
+}
+
 // The numbers read so far: `count` counts every one seen, the first most_numbers of them kept,
 // so that a refusal can say how many there were.
 struct Numbers {
@@ -180,48 +73,92 @@ struct Numbers {
   std::size_t count;
 };
 
-// What was wrong with a word that is not a number the program takes.
-enum class Fault { none, not_an_integer, out_of_range };
+// What the reading refused: a word that is no integer or one out of range; on standard input, a
+// line that is neither UTF-8 nor Big5, a line of words between numbers, or a sheet of columns.
+enum class Fault {
+  none,
+  not_an_integer,
+  out_of_range,
+  unknown_encoding,
+  words_between_numbers,
+  sheet_of_columns
+};
 
-// A word as a refusal shows it: its first characters, as many as fill shown_columns, and whether
-// there were more, however long it was.
+// A word or a line as a refusal quotes it: its first characters and whether there were more,
+// however long it was. As it is written, it is cut to shown_columns.
 inline constexpr std::size_t shown_columns = 20;
 struct Quote {
   std::array<char32_t, shown_columns> characters;
   std::size_t size;
-  std::size_t columns;
   bool cut;
 };
 
 inline void add_to(Quote& quote, char32_t character) {
-  const std::size_t columns = columns_of(character);
-  if (!quote.cut && quote.columns + columns <= shown_columns) {
+  if (quote.size < quote.characters.size()) {
     quote.characters[quote.size++] = character;
-    quote.columns += columns;
   } else {
     quote.cut = true;
   }
 }
 
+// What was refused, the line it stands on (from 1; 0 in an argument) and what it is quoted by.
 struct BadWord {
   Fault fault;
+  std::size_t line;
   Quote quote;
 };
 
 // What ends the reading of a text: in an argument, the first word that is not a number refuses
-// it. Standard input is read by lines: before the first line that holds a digit, a line of words
-// (a heading) is passed over, and after it ends the list, as sortdemo's second heading does; a
-// blank line, or one of separators alone (a spreadsheet's empty cells), is passed over anywhere.
+// it. Standard input is read by lines, and no number in it is ever passed over: a line that holds
+// a digit of any kind holds numbers alone, or is refused. A line of words before the numbers (a
+// heading) is passed over; after them, sortdemo's second heading ends them, and so does a line
+// of words with no number after it, but one with numbers after it is refused. A blank line, or
+// one of separators alone (a spreadsheet's empty cells), is passed over anywhere. Where no
+// byte-order mark says, the text is UTF-8 or Big5, as its bytes read.
 enum class Text { argument, lines };
 
+// Whether the line is sortdemo's second heading, as its own run writes it.
+inline bool is_sortdemo_heading(const Quote& line) {
+  const char32_t heading[] = U"由小到大排序後...";
+  const std::size_t size = sizeof heading / sizeof heading[0] - 1;
+  if (line.size != size || line.cut) return false;
+  for (std::size_t i = 0; i < size; ++i) {
+    if (line.characters[i] != heading[i]) return false;
+  }
+  return true;
+}
+
+// A column's name in a sheet's heading is set apart by what a spreadsheet saves between cells.
+inline bool is_between_cells(char32_t character) {
+  return character == ',' || character == ';' || character == '\t' || character == u'，' ||
+         character == u'；' || character == u'、';
+}
+
 // Adds the numbers of the text to `numbers`: each word a sign (+ - ＋ －) or none, then one digit
-// or more, together within a 32-bit int. A word that is not one is told in `bad`.
+// or more, together within a 32-bit int. What is refused is told in `bad`.
 inline bool read_numbers(Bytes& bytes, Encoding platform, Text text, Numbers& numbers,
                          BadWord& bad) {
-  const Encoding encoding = encoding_after_mark(bytes, platform);
-  bool begun = false;
-  bool line_has_digit = false;
-  BadWord first_bad{Fault::none, {}};
+  Encoding encoding = platform;
+  // Without a mark, standard input's encoding is told from its first bytes past ASCII.
+  bool settled = encoding_after_mark(bytes, encoding) || text == Text::argument;
+  // The reading so far, by lines.
+  std::size_t line = 1;
+  bool begun = false;             // a line of numbers was read
+  BadWord words_after{};          // the first line of words after numbers
+  std::size_t heading_cells = 0;  // the columns named by the last heading
+  BadWord heading{};              // that heading
+  std::size_t lines_of_numbers = 0;
+  bool in_columns = true;       // no line of numbers holds more than the heading names
+  bool several_a_line = false;  // some line holds more than one number
+  // The line being read.
+  Quote whole_line{};
+  BadWord first_bad{};
+  bool holds_digits = false;
+  bool unreadable = false;
+  std::size_t in_line = 0;
+  std::size_t cells = 0;
+  bool in_cell = false;
+  // The word being read.
   bool in_word = false;
   bool negative = false;
   bool digits = false;
@@ -230,7 +167,17 @@ inline bool read_numbers(Bytes& bytes, Encoding platform, Text text, Numbers& nu
   constexpr unsigned long long beyond = 2147483649ULL;
   unsigned long long magnitude = 0;
   Quote quote{};
+  const auto refuse = [&](const BadWord& refused) {
+    bad = refused;
+    return false;
+  };
   for (;;) {
+    if (!settled && bytes.peek() >= 0x80) {
+      if (!encoding_of_bytes(bytes, encoding)) {
+        return refuse({Fault::unknown_encoding, line, {}});
+      }
+      settled = true;
+    }
     const char32_t character = next_character(bytes, encoding);
     const bool line_ends = character == end_of_text || character == '\n';
     if (line_ends || is_separator(character)) {
@@ -247,44 +194,75 @@ inline bool read_numbers(Bytes& bytes, Encoding platform, Text text, Numbers& nu
                          : static_cast<int>(magnitude);
           }
           ++numbers.count;
+          ++in_line;
         } else if (first_bad.fault == Fault::none) {
-          first_bad = {fault, quote};
+          first_bad = {fault, text == Text::lines ? line : 0, quote};
+          if (text == Text::argument) return refuse(first_bad);
         }
       }
-      if (text == Text::lines && line_ends) {
-        if (line_has_digit) {
+      if (is_between_cells(character)) in_cell = false;
+      if (!line_ends) {
+        // As a terminal would show the line, and within its columns: a tab as a space.
+        if (character != '\r' && whole_line.size > 0) {
+          add_to(whole_line, character == '\t' ? U' ' : character);
+        }
+        continue;
+      }
+      if (text == Text::lines && whole_line.size > 0) {
+        if (unreadable) return refuse({Fault::unknown_encoding, line, {}});
+        if (holds_digits) {
+          if (words_after.fault != Fault::none) return refuse(words_after);
+          if (first_bad.fault != Fault::none) return refuse(first_bad);
           begun = true;
-        } else if (first_bad.fault != Fault::none) {
-          if (begun) return true;
-          first_bad.fault = Fault::none;
+          ++lines_of_numbers;
+          if (in_line > heading_cells) in_columns = false;
+          if (in_line > 1) several_a_line = true;
+        } else if (!begun) {
+          heading = {Fault::sheet_of_columns, line, whole_line};
+          heading_cells = cells;
+        } else if (is_sortdemo_heading(whole_line)) {
+          break;
+        } else if (words_after.fault == Fault::none) {
+          words_after = {Fault::words_between_numbers, line, whole_line};
         }
-        line_has_digit = false;
       }
-      if (first_bad.fault != Fault::none && (text == Text::argument || line_ends)) {
-        bad = first_bad;
-        return false;
-      }
-      if (character == end_of_text) return true;
+      if (character == end_of_text) break;
+      ++line;
+      whole_line = {};
+      first_bad = {};
+      holds_digits = unreadable = in_cell = false;
+      in_line = cells = 0;
       continue;
     }
-    const bool first = !in_word;
-    if (first) {
+    if (!in_word) {
       in_word = true;
       negative = digits = broken = false;
       magnitude = 0;
       quote = {};
     }
+    if (!in_cell) {
+      in_cell = true;
+      ++cells;
+    }
     add_to(quote, character);
+    add_to(whole_line, character);
     const int digit = digit_of(character);
     if (digit >= 0) {
-      digits = line_has_digit = true;
+      digits = holds_digits = true;
       magnitude = magnitude * 10 + static_cast<unsigned>(digit);
       if (magnitude > beyond) magnitude = beyond;
-    } else if (first && (character == '+' || character == u'＋')) {
-    } else if (first && (character == '-' || character == u'－')) {
+    } else if (quote.size == 1 && (character == '+' || character == u'＋')) {
+    } else if (quote.size == 1 && (character == '-' || character == u'－')) {
       negative = true;
     } else {
       broken = true;
+      if (is_digit_like(character)) holds_digits = true;
+      if (character >= stray_byte && character < big5_character) unreadable = true;
     }
   }
+  // A heading that names columns over lines of a number in each is a sheet, not a list.
+  if (heading_cells >= 2 && lines_of_numbers >= 2 && in_columns && several_a_line) {
+    return refuse(heading);
+  }
+  return true;
 }

@@ -9,6 +9,7 @@
 
 #include "messages.hpp"
 #include "numbers.hpp"
+#include "text.hpp"
 #include "words.hpp"
 
 #ifdef _WIN32
@@ -44,9 +45,24 @@ struct Refusal : Line {
 
 int refuse_word(const BadWord& bad) {
   Refusal line;
-  add_quoted(line, bad.fault == Fault::out_of_range ? words.out_of_range : words.not_an_integer,
-             bad.quote);
-  return line.ends_with();
+  if (bad.line > 0) add_counted(line, words.on_line, bad.line);
+  switch (bad.fault) {
+    case Fault::unknown_encoding:
+      line.add(words.unknown_encoding);
+      return line.ends_with("");
+    case Fault::words_between_numbers:
+      add_quoted(line, words.words_between_numbers, bad.quote);
+      return line.ends_with("");
+    case Fault::sheet_of_columns:
+      add_quoted(line, words.sheet_of_columns, bad.quote);
+      return line.ends_with("");
+    case Fault::out_of_range:
+      add_quoted(line, words.out_of_range, bad.quote);
+      return line.ends_with();
+    default:
+      add_quoted(line, words.not_an_integer, bad.quote);
+      return line.ends_with();
+  }
 }
 
 bool is_option(const char* argument) {

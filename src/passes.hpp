@@ -3,29 +3,24 @@
 #pragma once
 
 #include <array>
+#include <charconv>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
 
 #include "numbers.hpp"
 #include "sort_ascending.hpp"
+#include "text.hpp"
 #include "words.hpp"
 
 // The widest line the program writes: a Windows console of 80 columns, given a line of 80, moves
 // to the next line before the line end comes, which then leaves a blank line.
 inline constexpr std::size_t widest_line = 79;
 
-// The digits and sign of `number`, written backwards to end before `end`; where they begin. Counts
-// as well as values: none is past an int's range, and a narrower type keeps a 32-bit image free of
-// 64-bit division.
-inline char* digits_of(int number, char* end) {
-  auto magnitude = number < 0 ? 0u - static_cast<unsigned>(number) : static_cast<unsigned>(number);
-  do {
-    *--end = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (number < 0) *--end = '-';
-  return end;
+// The digits and sign of `number`, into `digits`; how many.
+inline std::size_t digits_of(int number, char (&digits)[12]) {
+  return static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, number).ptr -
+                                  digits);
 }
 
 // A line put together in memory, so that its columns can be padded and it goes out in one write
@@ -39,10 +34,7 @@ class Line {
 
   void add(const char* text) { add(text, std::strlen(text)); }
   void add(const char* text, std::size_t size) {
-    Bytes bytes(text, text + size);
-    for (char32_t c; (c = next_character(bytes, encoding_)) != end_of_text;) {
-      column_ = c == '\n' ? 0 : column_ + columns_of(c);
-    }
+    measure(text, size);
     while (out_ != nullptr && size > 0) {
       if (held_ == sizeof text_) write_held();
       const std::size_t room = sizeof text_ - held_;
@@ -53,42 +45,22 @@ class Line {
       size -= part;
     }
   }
-  // A character read in any encoding, in the line's; one that it has no bytes for as "?".
+  // A character read in any encoding, in the line's, or by a visible name.
   void add_character(char32_t character) {
-    char bytes[4] = {'?'};
-    std::size_t size = 1;
-    const auto byte = [](char32_t bits) { return static_cast<char>(bits); };
-    if (character < 0x80) {
-      bytes[0] = byte(character);
-    } else if (encoding_ == Encoding::big5) {
-      const char32_t pair =
-          character >= big5_character ? character - big5_character : big5_of(character);
-      if (pair != 0) {
-        bytes[0] = byte(pair >> 8);
-        bytes[1] = byte(pair & 0xFF);
-        size = 2;
-      }
-    } else if (character < stray_byte) {
-      size = character < 0x800 ? 2 : character < 0x10000 ? 3 : 4;
-      constexpr unsigned char leads[] = {0, 0, 0xC0, 0xE0, 0xF0};  // of UTF-8's 2, 3 or 4 bytes
-      for (std::size_t i = size - 1; i > 0; --i, character >>= 6) {
-        bytes[i] = byte(0x80 | (character & 0x3F));
-      }
-      bytes[0] = byte(leads[size] | character);
-    }
-    add(bytes, size);
+    char shown[12];
+    add(shown, shown_form(character, encoding_, shown));
   }
   void add_number(int number, std::size_t width = 0) {
     char digits[12];
-    const char* begin = digits_of(number, digits + sizeof digits);
-    const auto size = static_cast<std::size_t>(digits + sizeof digits - begin);
+    const std::size_t size = digits_of(number, digits);
     for (std::size_t pad = size; pad < width; ++pad) add(" ", 1);
-    add(begin, size);
+    add(digits, size);
   }
   void pad_to(std::size_t column) {
     while (column_ < column) add(" ", 1);
   }
   std::size_t column() const { return column_; }
+  Encoding encoding() const { return encoding_; }
   // With its line end, and the line begins again.
   void end() {
     add("\n", 1);
@@ -96,6 +68,22 @@ class Line {
   }
 
  private:
+  // The columns a terminal gives the text: in Big5, two for each character of two bytes.
+  void measure(const char* text, std::size_t size) {
+    Bytes bytes(text, text + size);
+    for (int byte; (byte = bytes.peek()) != EOF;) {
+      if (byte == '\n') {
+        column_ = 0;
+        bytes.skip(1);
+      } else if (encoding_ == Encoding::big5) {
+        const bool pair = is_big5_pair(byte, bytes.peek(1));
+        column_ += pair ? 2 : 1;
+        bytes.skip(pair ? 2 : 1);
+      } else {
+        column_ += columns_of(next_character(bytes, encoding_));
+      }
+    }
+  }
   void write_held() {
     if (out_ != nullptr) std::fwrite(text_, 1, held_, out_);
     held_ = 0;
@@ -108,10 +96,14 @@ class Line {
   std::size_t column_ = 0;
 };
 
-inline std::size_t columns_of(const char* text, Encoding encoding) {
+inline std::size_t columns_of(const char* text, std::size_t size, Encoding encoding) {
   Line measured(nullptr, encoding);
-  measured.add(text);
+  measured.add(text, size);
   return measured.column();
+}
+
+inline std::size_t columns_of(const char* text, Encoding encoding) {
+  return columns_of(text, std::strlen(text), encoding);
 }
 
 inline void add_counted(Line& line, const Counted& phrase, std::size_t count) {
@@ -121,11 +113,19 @@ inline void add_counted(Line& line, const Counted& phrase, std::size_t count) {
   line.add(count == 1 ? phrase.one : phrase.many);
 }
 
-// A word as a refusal quotes it: cut between two characters, with "..." where it went on.
+// A word as a refusal quotes it: within shown_columns, cut between two characters, with "..."
+// where it went on.
 inline void add_quoted(Line& line, const Quoting& quoting, const Quote& quote) {
   line.add(quoting.before);
-  for (std::size_t i = 0; i < quote.size; ++i) line.add_character(quote.characters[i]);
-  if (quote.cut) line.add("...");
+  const std::size_t end = line.column() + shown_columns;
+  std::size_t shown = 0;
+  for (; shown < quote.size; ++shown) {
+    char form[12];
+    const std::size_t size = shown_form(quote.characters[shown], line.encoding(), form);
+    if (line.column() + columns_of(form, size, line.encoding()) > end) break;
+    line.add(form, size);
+  }
+  if (quote.cut || shown < quote.size) line.add("...");
   line.add(quoting.after);
 }
 
@@ -181,8 +181,7 @@ inline bool operator<(const Value& left, const Value& right) {
 // Digits and sign of `number`.
 inline std::size_t width_of(int number) {
   char digits[12];
-  return static_cast<std::size_t>(digits + sizeof digits -
-                                  digits_of(number, digits + sizeof digits));
+  return digits_of(number, digits);
 }
 
 // How a table of `count` values is laid out: the label column, each value right-aligned in a

@@ -2,7 +2,7 @@
 // makes from po/ (its table's, its refusals' and its help's, each line within 80 columns).
 #pragma once
 
-#include "numbers.hpp"
+#include "text.hpp"
 
 // A phrase around a count: `before`, the number, then `one` or `many` after it. A phrase whose
 // `before` is nullptr is left out, count and all.

@@ -40,7 +40,22 @@ TEST_F(PassesRun, RefusesWhatItCannotSortWithStatusTwoAndSaysWhatToDo) {
       {"none on standard input", "", "",
        "0 numbers on standard input, where it takes 2 to 30" + type},
       {"a word", nine + " ten", "", "\"ten\" is not an integer" + type},
-      {"a word on standard input", "", "3 1,two", "\"two\" is not an integer" + type},
+      {"a word on standard input", "", "3 1,two", "line 1: \"two\" is not an integer" + type},
+      {"a line of words between numbers, read from Big5", "", "85\n\xA4\xFD\xA4\x70\xA9\xFA\n72\n",
+       "line 2: \"王小明\" stands between numbers\n"
+       "put its number there, or take the line out, then try again"},
+      {"a sheet of two columns", "", "seat,score\r\n1,97\r\n2,83\r\n",
+       "line 1: \"seat,score\" heads columns of numbers\n"
+       "this is a sheet, not a list: save the one column to sort alone (in Excel, copy\n"
+       "it to a new sheet), or take the other columns out, then try again"},
+      {"a line neither UTF-8 nor Big5", "", "5\ncaf\xE9\n",
+       "line 2: its bytes are neither UTF-8 nor Big5\n"
+       "save the file again as ANSI (Big5) or as UTF-8 with a byte-order mark (in\n"
+       "Notepad: Save As, then Encoding), then try again"},
+      {"a NO-BREAK SPACE from a web page", "",
+       "50\xC2\xA0"
+       "3\n",
+       "line 1: \"50<U+00A0>3\" is not an integer" + type},
       {"a fraction", nine + " 4.5", "", "\"4.5\" is not an integer" + type},
       {"one above the largest int", "2147483648 " + nine, "",
        "2147483648 is outside -2147483648 to 2147483647" + type},
