@@ -71,12 +71,12 @@ class Line {
   // The columns a terminal gives the text: in Big5, two for each character of two bytes.
   void measure(const char* text, std::size_t size) {
     Bytes bytes(text, text + size);
-    for (int byte; (byte = bytes.peek()) != EOF;) {
-      if (byte == '\n') {
+    for (int lead; (lead = bytes.peek()) != EOF;) {
+      if (lead == '\n') {
         column_ = 0;
         bytes.skip(1);
       } else if (encoding_ == Encoding::big5) {
-        const bool pair = is_big5_pair(byte, bytes.peek(1));
+        const bool pair = is_big5_pair(lead, bytes.peek(1));
         column_ += pair ? 2 : 1;
         bytes.skip(pair ? 2 : 1);
       } else {

@@ -87,9 +87,9 @@ class Bytes {
   }
   void skip(std::size_t count) { at_ += count < held() ? count : held(); }
   int take() {
-    const int byte = peek();
+    const int next = peek();
     skip(1);
-    return byte;
+    return next;
   }
 
  private:
@@ -270,7 +270,7 @@ inline std::size_t write_name(const char* name, unsigned value, std::size_t digi
 // bytes, or where those would show nothing, another character or none at all, a visible name:
 // <NUL>, <U+00A0>, or <0xA4> for a byte that begins no character.
 inline std::size_t shown_form(char32_t character, Encoding encoding, char* shown) {
-  const auto byte = [](unsigned bits) { return static_cast<char>(bits); };
+  const auto as_char = [](unsigned bits) { return static_cast<char>(bits); };
   if (character == 0) {
     std::memcpy(shown, "<NUL>", 5);
     return 5;
@@ -280,22 +280,22 @@ inline std::size_t shown_form(char32_t character, Encoding encoding, char* shown
   }
   if (!is_unseen(character)) {
     if (character < 0x80) {
-      shown[0] = byte(character);
+      shown[0] = as_char(character);
       return 1;
     }
     if (encoding == Encoding::big5) {
       if (const unsigned pair = big5_of(character)) {
-        shown[0] = byte(pair >> 8);
-        shown[1] = byte(pair & 0xFF);
+        shown[0] = as_char(pair >> 8);
+        shown[1] = as_char(pair & 0xFF);
         return 2;
       }
     } else if (character < stray_byte) {
       const std::size_t size = character < 0x800 ? 2 : character < 0x10000 ? 3 : 4;
       constexpr unsigned char leads[] = {0, 0, 0xC0, 0xE0, 0xF0};  // of UTF-8's 2, 3 or 4 bytes
       for (std::size_t i = size - 1; i > 0; --i, character >>= 6) {
-        shown[i] = byte(0x80 | (character & 0x3F));
+        shown[i] = as_char(0x80 | (character & 0x3F));
       }
-      shown[0] = byte(leads[size] | character);
+      shown[0] = as_char(leads[size] | character);
       return size;
     }
   }

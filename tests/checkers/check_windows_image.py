@@ -5,7 +5,8 @@
   check_windows_image.py version-info IMAGE VERSION
   check_windows_image.py clock-past-2038 IMAGE
 
-runs-on-xp: a 32-bit x86 console program within 24 KiB that a stock Windows XP or later runs: it
+runs-on-xp: a 32-bit x86 console program within its size limit (sortdemo-passes.exe, which reads
+and lays out what students type, 32 KiB; any other, 24 KiB) that a stock Windows XP or later runs: it
 imports only KERNEL32.dll and msvcrt.dll, and from KERNEL32.dll only what XP's <windows.h>, as
 the compiler CC (C or C++) has it, declares; it asks for no subsystem newer than XP's 5.1; with
 --stripped it carries no symbol table.
@@ -29,7 +30,9 @@ import tempfile
 
 import pefile  # Debian's python3-pefile
 
-SIZE_LIMIT = 24 * 1024  # no room for iostreams and their locale machinery
+# KiB, by the image's file name: no room for iostreams and their locale machinery.
+SIZE_LIMITS = {"sortdemo-passes.exe": 32}
+SIZE_LIMIT = 24
 PRODUCT = "sortdemo"
 # Each string table in its own language: its language's name, and its copyright line.
 TABLES = {
@@ -68,8 +71,9 @@ def runs_on_xp(path, compiler, stripped):
         problems.append("asks for subsystem version %d.%d; Windows XP is 5.1" % subsystem_version)
     size = os.path.getsize(path)
     print(f"{path}: {size} bytes")
-    if size > SIZE_LIMIT:
-        problems.append(f"{size} bytes, more than 24 KiB")
+    limit = SIZE_LIMITS.get(os.path.basename(path), SIZE_LIMIT)
+    if size > limit * 1024:
+        problems.append(f"{size} bytes, more than {limit} KiB")
 
     found = imports(image)
     others = sorted(set(found) - {"kernel32.dll", "msvcrt.dll"})

@@ -46,6 +46,8 @@ def edit(pattern, replacement):
 RESOURCE = (VERSION, ())  # the version RC_FILE is given, and the faults planted in its text
 ENGLISH_ALONE = (VERSION, (edit(r'\s*BLOCK "040404B0"\s*BEGIN.*?END', ""),
                            edit(r", 0x0404, 1200", "")))
+# sortdemo-passes.exe's own, as its build defines it.
+PASSES_RESOURCE = (VERSION, (edit(r"#ifdef SORTDEMO_PROGRAM_PASSES", "#if 1"),))
 # The Chinese table's description replaced with the English one's.
 UNTRANSLATED = (VERSION, (edit(r'VALUE "FileDescription", DESCRIPTION_CHINESE',
                                'VALUE "FileDescription", DESCRIPTION_ENGLISH'),))
@@ -58,6 +60,13 @@ CASES = [
     # 32 KiB: refused at 24, passed by a limit raised to 240.
     ("16 KiB of data more", I686, SOUND + ["-DPROBE_PADDING=16384"], RESOURCE, "sortdemo.exe",
      {"runs-on-xp": ["more than 24 KiB"]}),
+    # About 28 KiB: over sortdemo.exe's limit, within sortdemo-passes.exe's; about 40, over both.
+    ("12 KiB more in sortdemo-passes.exe", I686, SOUND + ["-DPROBE_PADDING=12288"],
+     PASSES_RESOURCE, "sortdemo-passes.exe", {}),
+    ("12 KiB more in sortdemo.exe", I686, SOUND + ["-DPROBE_PADDING=12288"], RESOURCE,
+     "sortdemo.exe", {"runs-on-xp": ["more than 24 KiB"]}),
+    ("24 KiB more in sortdemo-passes.exe", I686, SOUND + ["-DPROBE_PADDING=24576"],
+     PASSES_RESOURCE, "sortdemo-passes.exe", {"runs-on-xp": ["more than 32 KiB"]}),
     ("a KERNEL32.dll import that XP lacks", I686, SOUND + ["-D_WIN32_WINNT=0x0600",
                                                       "-DPROBE_VISTA_IMPORT"],
      RESOURCE, "sortdemo.exe", {"runs-on-xp": ["Windows XP lacks: GetTickCount64"]}),

@@ -1,5 +1,6 @@
 // End-to-end tests of sortdemo-passes on every platform: the forms it takes numbers in, standard
 // input, and the manners of a small tool.
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,58 @@ TEST_F(PassesRun, ShowsThePassesOfSortdemosRunFromStandardInput) {
   const std::vector<int> piped = numbers_of_first_row(read_file(out_file()));
   EXPECT_EQ(piped.size(), 10u) << read_file(out_file());
   EXPECT_EQ(read_file(dir_ / "sortdemo-err").find("write error"), std::string::npos);
+}
+
+// What a class saves, as the tools save it, given on standard input: read the same on every
+// platform, whatever its own encoding, or refused naming the line to mend.
+TEST_F(PassesRun, ReadsWhatAClassSavesOrNamesTheLineToMend) {
+#ifdef _WIN32
+  const auto line_named = [](int line) {  // 第 N 行, in Big5
+    return "\xB2\xC4 " + std::to_string(line) + " \xA6\xE6";
+  };
+#else
+  const auto line_named = [](int line) { return "line " + std::to_string(line) + ": "; };
+#endif
+  struct Case {
+    std::string name;
+    std::string saved;
+    std::vector<int> numbers;  // none where it is refused
+    int refused_line;
+  };
+  const std::vector<Case> cases = {
+      {"Notepad's UTF-8, typed with an input method",
+       "85\r\n72\r\n\xEF\xBC\x99\xEF\xBC\x90\r\n66\r\n",
+       {85, 72, 90, 66},
+       0},
+      {"Notepad's ANSI, a heading first",
+       "\xA4\xC0\xBC\xC6\r\n85\r\n\xA2\xB8\xA2\xAF\r\n",
+       {85, 90},
+       0},
+      {"lines of separators alone",
+       "5\r\n,,,\r\n3\r\n\xEF\xBC\x8C\xEF\xBC\x8C\r\n8\r\n",
+       {5, 3, 8},
+       0},
+      {"an absent student between scores", "85\r\n\xAF\xCA\xA6\xD2\r\n72\r\n", {}, 2},
+      {"a sheet of seat numbers and scores",
+       "\xE5\xBA\xA7\xE8\x99\x9F,\xE5\x88\x86\xE6\x95\xB8\r\n1,97\r\n2,83\r\n",
+       {},
+       1},
+      {"neither UTF-8 nor Big5", "85\r\ncaf\xE9\r\n72\r\n", {}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    input_ = dir_ / "saved.txt";
+    std::ofstream(input_, std::ios::binary) << c.saved;
+    const Outcome run = run_passes("");
+    if (c.refused_line == 0) {
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(numbers_of_first_row(run.out), c.numbers);
+    } else {
+      EXPECT_EQ(run.status, 2);
+      EXPECT_EQ(run.out, "");
+      EXPECT_NE(run.err.find(line_named(c.refused_line)), std::string::npos) << run.err;
+    }
+  }
 }
 
 TEST_F(PassesRun, PrintsHelpAndVersionOnStandardOutputWithStatusZero) {
