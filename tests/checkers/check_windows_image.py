@@ -5,8 +5,9 @@
   check_windows_image.py version-info IMAGE VERSION
   check_windows_image.py clock-past-2038 IMAGE
 
-runs-on-xp: a 32-bit x86 console program within its size limit (sortdemo-passes.exe, which reads
-and lays out what students type, 32 KiB; any other, 24 KiB) that a stock Windows XP or later runs: it
+runs-on-xp: a 32-bit x86 console program within its size limit (32 KiB for sortdemo-passes.exe,
+which reads and lays out what students type; 24 KiB for any other) that a stock Windows XP or
+later runs: it
 imports only KERNEL32.dll and msvcrt.dll, and from KERNEL32.dll only what XP's <windows.h>, as
 the compiler CC (C or C++) has it, declares; it asks for no subsystem newer than XP's 5.1; with
 --stripped it carries no symbol table.
