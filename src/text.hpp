@@ -96,7 +96,7 @@ class Bytes {
   std::size_t held() const { return static_cast<std::size_t>(end_ - at_); }
   void fill() {
     const std::size_t kept = held();
-    std::memmove(block_, at_, kept);
+    if (kept > 0) std::memmove(block_, at_, kept);
     at_ = block_;
     end_ = block_ + kept + std::fread(block_ + kept, 1, sizeof block_ - kept, file_);
   }
