@@ -1,6 +1,6 @@
 # sortdemo-passes' words in every language of po/: the template's English and each catalog's
-# language, made into a header at build time (cmake/words_table.py says why), which a target
-# gets by linking sortdemo_words. A language is added by adding its catalog.
+# language, made into a header at build time (cmake/words_table.py says why), and its table of
+# Big5, which a target gets by linking sortdemo_words. A language is added by adding its catalog.
 file(GLOB catalogs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/po/*.po)
 set(words_template ${PROJECT_SOURCE_DIR}/po/sortdemo-passes.pot)
 set(words_table_dir ${PROJECT_BINARY_DIR}/generated)

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdio>
 
 #include "text.hpp"
 
