@@ -26,6 +26,10 @@ CASES = [
     ("spaces-at-limit.txt", "x" * 98 + "  \n", None),
     ("spaces-over.txt", "x" * 99 + "  \n", 1),
     ("spaces-over-crlf.txt", "x" * 100 + " \r\n", 1),
+    # A * of a glob with a slash stays within its folder: wide/*.txt's 50 is not the deeper
+    # file's, whose limit is the 100 of [*].
+    ("wide/shallow.txt", "x" * 51 + "\n", 1),
+    ("wide/deeper/file.txt", "x" * 60 + "\n", None),
 ]
 EDITORCONFIG = """root = true
 
@@ -35,6 +39,9 @@ max_line_length = 100
 
 [narrow/README.txt]
 max_line_length = 78
+
+[wide/*.txt]
+max_line_length = 50
 """
 
 
@@ -55,7 +62,7 @@ class CheckNamesEachLineOverItsLimit(unittest.TestCase):
         self.assertEqual(checked.returncode, 1, checked.stderr)
         for name, text, line in CASES:
             if line:
-                limit = 78 if name.endswith("README.txt") else 100
+                limit = 78 if name.endswith("README.txt") else 50 if "wide" in name else 100
                 self.assertIn(f"{name}:{line}: {limit + 1} columns, more than the {limit} ",
                               checked.stderr)
 
