@@ -83,23 +83,6 @@ enum class Fault {
   sheet_of_columns
 };
 
-// A word or a line as a refusal quotes it: its first characters and whether there were more,
-// however long it was. As it is written, it is cut to shown_columns.
-inline constexpr std::size_t shown_columns = 20;
-struct Quote {
-  std::array<char32_t, shown_columns> characters;
-  std::size_t size;
-  bool cut;
-};
-
-inline void add_to(Quote& quote, char32_t character) {
-  if (quote.size < quote.characters.size()) {
-    quote.characters[quote.size++] = character;
-  } else {
-    quote.cut = true;
-  }
-}
-
 // What was refused, the line it stands on (from 1; 0 in an argument) and what it is quoted by.
 struct BadWord {
   Fault fault;

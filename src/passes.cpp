@@ -1,14 +1,13 @@
 // sortdemo-passes: shows, pass by pass, how sortdemo's bubble sort orders 2 to 30 numbers of one's
 // own.
-#include "passes.hpp"
-
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "messages.hpp"
+#include "language.hpp"
 #include "numbers.hpp"
+#include "table.hpp"
 #include "text.hpp"
 #include "words.hpp"
 

@@ -1,8 +1,10 @@
 // How sortdemo-passes reads and writes text: UTF-8, Big5 and UTF-16, told apart by a byte-order
-// mark or by the bytes themselves, the columns a terminal gives each character, and a visible
-// name for what a terminal would not show.
+// mark or by the bytes themselves, the columns a terminal gives each character, a visible name
+// for what a terminal would not show, and a line put together to its columns.
 #pragma once
 
+#include <array>
+#include <charconv>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -301,4 +303,114 @@ inline std::size_t shown_form(char32_t character, Encoding encoding, char* shown
   }
   if (character >= big5_character) return write_name("<0x", character - big5_character, 4, shown);
   return write_name("<U+", character, 4, shown);
+}
+
+// The widest line the program writes: a Windows console of 80 columns, given a line of 80, moves
+// to the next line before the line end comes, which then leaves a blank line.
+inline constexpr std::size_t widest_line = 79;
+
+// The digits and sign of `number`, into `digits`; how many.
+inline std::size_t digits_of(int number, char (&digits)[12]) {
+  return static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, number).ptr -
+                                  digits);
+}
+
+// A line put together in memory, so that its columns can be padded and it goes out in one write
+// (which keeps the lines of runs that share a stream whole). Its columns are those a terminal
+// shows for its encoding. A line without a stream only measures.
+class Line {
+ public:
+  Line(std::FILE* out, Encoding encoding) : out_(out), encoding_(encoding) {}
+  Line(const Line&) = delete;
+  Line& operator=(const Line&) = delete;
+
+  void add(const char* text) { add(text, std::strlen(text)); }
+  void add(const char* text, std::size_t size) {
+    measure(text, size);
+    while (out_ != nullptr && size > 0) {
+      if (held_ == sizeof text_) write_held();
+      const std::size_t room = sizeof text_ - held_;
+      const std::size_t part = size < room ? size : room;
+      std::memcpy(text_ + held_, text, part);
+      held_ += part;
+      text += part;
+      size -= part;
+    }
+  }
+  // A character read in any encoding, in the line's, or by a visible name.
+  void add_character(char32_t character) {
+    char shown[12];
+    add(shown, shown_form(character, encoding_, shown));
+  }
+  void add_number(int number, std::size_t width = 0) {
+    char digits[12];
+    const std::size_t size = digits_of(number, digits);
+    for (std::size_t pad = size; pad < width; ++pad) add(" ", 1);
+    add(digits, size);
+  }
+  void pad_to(std::size_t column) {
+    while (column_ < column) add(" ", 1);
+  }
+  std::size_t column() const { return column_; }
+  Encoding encoding() const { return encoding_; }
+  // With its line end, and the line begins again.
+  void end() {
+    add("\n", 1);
+    write_held();
+  }
+
+ private:
+  // The columns a terminal gives the text: in Big5, two for each character of two bytes.
+  void measure(const char* text, std::size_t size) {
+    Bytes bytes(text, text + size);
+    for (int lead; (lead = bytes.peek()) != EOF;) {
+      if (lead == '\n') {
+        column_ = 0;
+        bytes.skip(1);
+      } else if (encoding_ == Encoding::big5) {
+        const bool pair = is_big5_pair(lead, bytes.peek(1));
+        column_ += pair ? 2 : 1;
+        bytes.skip(pair ? 2 : 1);
+      } else {
+        column_ += columns_of(next_character(bytes, encoding_));
+      }
+    }
+  }
+  void write_held() {
+    if (out_ != nullptr) std::fwrite(text_, 1, held_, out_);
+    held_ = 0;
+  }
+
+  std::FILE* out_;
+  Encoding encoding_;
+  char text_[512];
+  std::size_t held_ = 0;
+  std::size_t column_ = 0;
+};
+
+inline std::size_t columns_of(const char* text, std::size_t size, Encoding encoding) {
+  Line measured(nullptr, encoding);
+  measured.add(text, size);
+  return measured.column();
+}
+
+inline std::size_t columns_of(const char* text, Encoding encoding) {
+  return columns_of(text, std::strlen(text), encoding);
+}
+
+// A word or a line as a refusal quotes it: its first characters and whether there were more,
+// however long it was. As it is written, it is cut to shown_columns.
+inline constexpr std::size_t shown_columns = 20;
+struct Quote {
+  std::array<char32_t, shown_columns> characters;
+  std::size_t size;
+  bool cut;
+};
+
+inline void add_to(Quote& quote, char32_t character) {
+  if (quote.size < quote.characters.size()) {
+    quote.characters[quote.size++] = character;
+  } else {
+    quote.cut = true;
+  }
 }

@@ -1,6 +1,6 @@
 // Unit tests of how sortdemo-passes picks its words: the language and encoding each reader's
 // environment gets, and catalogs that hold every message.
-#include "messages.hpp"
+#include "language.hpp"
 
 #include <gtest/gtest.h>
 
