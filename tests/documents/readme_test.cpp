@@ -848,13 +848,30 @@ TEST(ManPage, TranslatedOnesNameWhatTheEnglishOnesName) {
     translated.push_back(entry.path().filename().string());
   }
   std::sort(translated.begin(), translated.end());
+  // The Chinese words of the English pages' placeholders, each on the Chinese --help's usage.
+  const std::vector<std::pair<std::string, std::string>> placeholders = {{"number", "數字"},
+                                                                         {"command", "命令"}};
+  const std::vector<std::string> help = lines_of(SOURCE_DIR "/tests/fixtures/passes-help.big5");
+  ASSERT_GE(help.size(), 2u);
+  const std::string usage = utf8_of_big5(help[0]) + "\n" + utf8_of_big5(help[1]);
+  for (const auto& [word, translated] : placeholders) {
+    EXPECT_NE(usage.find(translated), std::string::npos)
+        << "the Chinese --help's usage does not call " << word << " " << translated;
+  }
   EXPECT_EQ(translated,
             (std::vector<std::string>{"run-sortdemo.1", "sortdemo-passes.1", "sortdemo.1"}));
   for (const std::string& name : translated) {
     const std::string english = SOURCE_DIR "/packaging/" + name;
     const std::string chinese = chinese_man_pages + "/" + name;
     SCOPED_TRACE(chinese);
-    EXPECT_EQ(man_section(chinese, "總覽"), man_section(english, "SYNOPSIS"));
+    // The synopsis's placeholders are in Chinese, as the Chinese --help has them.
+    std::vector<std::string> synopsis = man_section(english, "SYNOPSIS");
+    for (std::string& line : synopsis) {
+      for (const auto& [word, translated] : placeholders) {
+        if (line.rfind(".I " + word, 0) == 0) line.replace(3, word.size(), translated);
+      }
+    }
+    EXPECT_EQ(man_section(chinese, "總覽"), synopsis);
     Named in_english = named_in(english);
     Named in_chinese = named_in(chinese);
     EXPECT_FALSE(in_english["exit status"].empty()) << english << " names no exit status";
