@@ -36,7 +36,7 @@ exit /b %status%
 :cannot_start
 echo 無法啟動 sortdemo.exe，Windows 回應的代碼是 %status%。
 echo 可能是學校的電腦管理原則或「智慧型應用程式控制」封鎖了它，也可能是檔案損壞。
-echo 請找學校的資訊人員處理，或請他們指定一個允許執行程式的資料夾，
+echo 請找學校的資訊組處理，或請他們指定一個允許執行程式的資料夾，
 echo 再把這個資料夾整個放到那裡執行。
 echo sortdemo.exe could not start: Windows answered %status%. The school's policy or
 echo Smart App Control may block it, or the file may be damaged. Ask the school's IT

@@ -262,29 +262,42 @@ TEST(WindowsReadme, OpensInNotepadAsWritten) {
 }
 
 // Notepad wraps a long line where the window ends, and a handout pasted from it does too, so a
-// line break of the Chinese part shows in the middle of the text: each must fall where a Chinese
-// reader pauses, after punctuation that may close a line and before none that may not open one.
-// A paragraph's last line may end as it likes: a paragraph ends at a blank line, at a heading's
-// underline, before a list item and before an indented sample, whose lines stay as typed.
-TEST(WindowsReadme, BreaksChineseLinesOnlyAtPunctuation) {
+// line break of the Chinese part shows in the middle of the text; in Markdown shown as HTML, a
+// line break becomes a space, which Chinese never puts between two characters. Each must fall
+// where a Chinese reader pauses, after punctuation that may close a line and before none that
+// may not open one. A paragraph's last line may end as it likes: a paragraph ends at a blank line,
+// at a heading (its underline, or Markdown's #), before a list item and before a sample (indented
+// by four, or Markdown's fenced block or table), whose lines stay as typed. The lines of
+// `path` before the first that is `last` (all, where it is empty or none is) are read; what is
+// returned names each line that breaks where a sentence runs on.
+std::string torn_chinese_lines(const std::string& path, const std::string& last, bool markdown) {
   static const std::vector<std::string> may_close = {"，", "。", "、", "；", "：",
                                                      "？", "！", "」", "）", "』"};
   static const std::vector<std::string> may_not_open = {"，", "。", "、", "；", "：", "？",
                                                         "！", "」", "）", "』", "……"};
   static const std::regex list_item(R"( *(?:- |[0-9]+\. ).*)");
-  const auto is_text = [](const std::string& line) {
+  const std::vector<std::string> lines = lines_of(path);
+  const auto end_of_part = last.empty() ? lines.end() : std::find(lines.begin(), lines.end(), last);
+  // Whether each line is a paragraph's text: not blank, not an underline, not a sample.
+  std::vector<bool> text(lines.size(), false);
+  bool in_fence = false;
+  for (std::size_t number = 0; number < lines.size(); ++number) {
+    const std::string& line = lines[number];
     const std::size_t indent = line.find_first_not_of(' ');
-    return indent != std::string::npos && indent < 4 &&
-           line.find_first_not_of("-=") != std::string::npos;
-  };
-  const std::vector<std::string> lines = lines_of(windows_readme);
-  const auto english = std::find(lines.begin(), lines.end(), "English");
-  ASSERT_NE(english, lines.end()) << windows_readme << " has no English part";
+    const bool fence =
+        markdown && indent != std::string::npos && line.compare(indent, 3, "```") == 0;
+    if (fence) in_fence = !in_fence;
+    text[number] = indent != std::string::npos && indent < 4 && !fence && !in_fence &&
+                   line.find_first_not_of("-=") != std::string::npos &&
+                   !(markdown && (line[indent] == '#' || line[indent] == '|'));
+  }
   std::string torn;
-  for (auto line = lines.begin(); line + 1 < english; ++line) {
-    const std::string& next = *(line + 1);
-    if (!is_text(*line) || !is_text(next) || std::regex_match(next, list_item)) continue;
-    const std::string end = line->substr(0, line->find_last_not_of(' ') + 1);
+  for (std::size_t number = 0; number + 1 < lines.size(); ++number) {
+    if (lines.begin() + static_cast<std::ptrdiff_t>(number) + 1 >= end_of_part) break;
+    const std::string& line = lines[number];
+    const std::string& next = lines[number + 1];
+    if (!text[number] || !text[number + 1] || std::regex_match(next, list_item)) continue;
+    const std::string end = line.substr(0, line.find_last_not_of(' ') + 1);
     const std::string start = next.substr(next.find_first_not_of(' '));
     const auto closes = [&end](const std::string& mark) {
       return end.size() >= mark.size() &&
@@ -293,12 +306,64 @@ TEST(WindowsReadme, BreaksChineseLinesOnlyAtPunctuation) {
     const auto opens = [&start](const std::string& mark) { return start.rfind(mark, 0) == 0; };
     if (std::none_of(may_close.begin(), may_close.end(), closes) ||
         std::any_of(may_not_open.begin(), may_not_open.end(), opens)) {
-      torn += windows_readme + ":" + std::to_string(line - lines.begin() + 1) + ": " + *line + "\n";
+      torn += path + ":" + std::to_string(number + 1) + ": " + line + "\n";
     }
   }
-  EXPECT_TRUE(torn.empty())
-      << "these lines break where a Chinese sentence runs on, not at punctuation:\n"
-      << torn;
+  return torn;
+}
+
+TEST(WindowsReadme, BreaksChineseLinesOnlyAtPunctuation) {
+  ASSERT_NE(lines_of(windows_readme).size(), 0u) << "cannot read " << windows_readme;
+  EXPECT_EQ(torn_chinese_lines(windows_readme, "English", false), "")
+      << "these lines break where a Chinese sentence runs on, not at punctuation";
+}
+
+TEST(ChineseReadme, BreaksLinesOnlyAtPunctuation) {
+  ASSERT_NE(lines_of(chinese_readme).size(), 0u) << "cannot read " << chinese_readme;
+  EXPECT_EQ(torn_chinese_lines(chinese_readme, "", true), "")
+      << "these lines break where a Chinese sentence runs on, not at punctuation";
+}
+
+// The check above on documents of its own, each planted with one break where a sentence runs on,
+// which it must name, and on sound ones, whose samples, headings and lists it must leave alone.
+TEST(ChineseReadme, LineBreakCheckRefusesEachPlantedBreak) {
+  std::string folder = ::testing::TempDir() + "line_break_check.XXXXXX";
+  ASSERT_NE(mkdtemp(folder.data()), nullptr) << folder;
+  const std::string document = folder + "/planted";
+  const std::string sound_markdown =
+      "# 標題\n\n第一句，\n第二句。\n\n- 項目一；\n  還是項目一。\n- 項目二\n\n```sh\n"
+      "sortdemo 中文\n參數\n```\n\n| 表格 |\n| 一格 |\n";
+  const std::string sound_text =
+      "標題\n----\n\n第一句，\n第二句。\n\n    範例 中文\n    參數\n\n"
+      "English\nan English line\nruns on\n";
+  struct Case {
+    std::string planted;
+    std::string text;
+    bool markdown;
+    std::string named;  // the line it must name, or empty where it must pass
+  };
+  for (const Case& planted : std::vector<Case>{
+           {"nothing, in Markdown", sound_markdown, true, ""},
+           {"nothing, in README.txt's shape", sound_text, false, ""},
+           {"a join between two characters", "正體\n中文的說明。\n", true, ":1: 正體"},
+           {"a join after a word", "老師也可以輸入 `run-sortdemo`\n效果和選單一樣。\n", true,
+            ":1: 老師"},
+           {"a line opening with a closing mark", "他說「好。\n」第二句。\n", true, ":1: 他說"},
+           {"a join in a list item", "- 沒有安裝 luit\n  請安裝它。\n", true, ":1: - 沒有"},
+           {"a join in README.txt's shape", "標題\n----\n\n正體\n中文。\nEnglish\n", false,
+            ":4: 正體"}}) {
+    SCOPED_TRACE("planted: " + planted.planted);
+    std::ofstream(document) << planted.text;
+    const std::string torn = torn_chinese_lines(document, "English", planted.markdown);
+    if (planted.named.empty()) {
+      EXPECT_EQ(torn, "");
+    } else {
+      EXPECT_EQ(torn.rfind(document + planted.named, 0), 0u) << torn;
+      EXPECT_EQ(std::count(torn.begin(), torn.end(), '\n'), 1) << torn;
+    }
+  }
+  std::remove(document.c_str());
+  rmdir(folder.c_str());
 }
 
 // Where a reader sees a heading: a run of Chinese characters that ends in "...", the only shape
@@ -783,13 +848,30 @@ TEST(ManPage, TranslatedOnesNameWhatTheEnglishOnesName) {
     translated.push_back(entry.path().filename().string());
   }
   std::sort(translated.begin(), translated.end());
+  // The Chinese words of the English pages' placeholders, each on the Chinese --help's usage.
+  const std::vector<std::pair<std::string, std::string>> placeholders = {{"number", "數字"},
+                                                                         {"command", "命令"}};
+  const std::vector<std::string> help = lines_of(SOURCE_DIR "/tests/fixtures/passes-help.big5");
+  ASSERT_GE(help.size(), 2u);
+  const std::string usage = utf8_of_big5(help[0]) + "\n" + utf8_of_big5(help[1]);
+  for (const auto& [word, chinese_word] : placeholders) {
+    EXPECT_NE(usage.find(chinese_word), std::string::npos)
+        << "the Chinese --help's usage does not call " << word << " " << chinese_word;
+  }
   EXPECT_EQ(translated,
             (std::vector<std::string>{"run-sortdemo.1", "sortdemo-passes.1", "sortdemo.1"}));
   for (const std::string& name : translated) {
     const std::string english = SOURCE_DIR "/packaging/" + name;
     const std::string chinese = chinese_man_pages + "/" + name;
     SCOPED_TRACE(chinese);
-    EXPECT_EQ(man_section(chinese, "總覽"), man_section(english, "SYNOPSIS"));
+    // The synopsis's placeholders are in Chinese, as the Chinese --help has them.
+    std::vector<std::string> synopsis = man_section(english, "SYNOPSIS");
+    for (std::string& line : synopsis) {
+      for (const auto& [word, chinese_word] : placeholders) {
+        if (line.rfind(".I " + word, 0) == 0) line.replace(3, word.size(), chinese_word);
+      }
+    }
+    EXPECT_EQ(man_section(chinese, "總覽"), synopsis);
     Named in_english = named_in(english);
     Named in_chinese = named_in(chinese);
     EXPECT_FALSE(in_english["exit status"].empty()) << english << " names no exit status";
