@@ -121,7 +121,13 @@ inline void write_step(Line& line, const Layout& layout, const Words& words, con
   line.add(step.second < step.first ? " > " : step.first < step.second ? " < " : " = ");
   line.add_number(step.second, layout.value_width);
   line.add(" #");
-  add_left(step.second_origin + 1);
+  // Where the verdict is set apart by spaces, the verdicts stand in one column; where it follows
+  // at once (after a full-width comma), no gap comes before it.
+  if (words.step_before_verdict[0] == ' ') {
+    add_left(step.second_origin + 1);
+  } else {
+    line.add_number(static_cast<int>(step.second_origin + 1));
+  }
   line.add(words.step_before_verdict);
   line.add(step.exchanged ? words.exchanged : words.kept);
   line.add(words.step_after_verdict);

@@ -159,6 +159,9 @@ void expect_the_sorts_table(const List& given, const Language& language, bool st
   const std::vector<std::string> lines = table_of(given, words, steps);
   for (const std::string& line : lines) {
     EXPECT_LE(columns_shown(line, words.encoding), 79u) << line;
+    // A full-width comma brings its own room: no space stands before it.
+    const std::string comma = words.encoding == Encoding::big5 ? "\xA1\x41" : "\xEF\xBC\x8C";
+    EXPECT_EQ(line.find(" " + comma), std::string::npos) << line;
   }
   const std::size_t n = given.size();
   const std::size_t passes = n - 1;
