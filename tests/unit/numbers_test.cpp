@@ -421,6 +421,11 @@ TEST(AddQuoted, WritesTheWordsCharactersWholeInTheWordsEncoding) {
        Encoding::big5, "[\xA2\xB0\xA4\x40<U+00E9>x]"},
       {"Big5 as UTF-8", "\xA4\xFD\xA4\x70\xA9\xFA\x95\x41", Encoding::big5, Encoding::utf8,
        "[王小明<0x9541>]"},
+      // The first and the last leads of code page 950, its extensions' included, and back.
+      {"Big5's first and last leads as UTF-8", "\xA1\x5D\xF9\xD6\xF9\xFE", Encoding::big5,
+       Encoding::utf8, "[（碁▓]"},
+      {"UTF-8 as Big5's first and last leads", "（碁▓", Encoding::utf8, Encoding::big5,
+       "[\xA1\x5D\xF9\xD6\xF9\xFE]"},
       // What a terminal would show as a space, as nothing or as another character.
       {"what does not show", std::string("5\xC2\xA0") + '\0' + "\xE3\x80\x80", Encoding::utf8,
        Encoding::utf8, "[5<U+00A0><NUL>\xE3\x80\x80]"},
