@@ -194,7 +194,10 @@ inline bool read_numbers(Bytes& bytes, Encoding platform, Text text, Numbers& nu
         if (unreadable) return refuse({Fault::unknown_encoding, line, {}});
         if (holds_digits) {
           if (words_after.fault != Fault::none) return refuse(words_after);
-          if (first_bad.fault != Fault::none) return refuse(first_bad);
+          if (first_bad.fault != Fault::none) {
+            // A row of cells, a name among them, under a heading of columns: a sheet too.
+            return refuse(heading_cells >= 2 && cells >= 2 ? heading : first_bad);
+          }
           begun = true;
           ++lines_of_numbers;
           if (in_line > heading_cells) in_columns = false;
