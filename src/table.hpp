@@ -31,13 +31,14 @@ inline std::size_t width_of(int number) {
 // How a table of `count` values is laid out: the label column, each value right-aligned in a
 // column of the widest value's width with two columns between (the bar takes the second of them),
 // and each pass's counts three columns after its values. A list too wide for that is folded:
-// each row in lines of `per_line` values, all in the same columns, and the counts on a line of
-// their own under them (`counts_column` 0).
+// the counts on a line of their own under the values (`counts_column` 0), and each row in `lines`
+// lines of values, as many in each give or take one, the longer ones first, all in the same
+// columns.
 struct Layout {
   std::size_t label_width;
   std::size_t value_width;
   std::size_t position_width;
-  std::size_t per_line;
+  std::size_t lines;
   std::size_t counts_column;
 };
 
@@ -49,7 +50,7 @@ inline void add_counts(Line& row, const Words& words, std::size_t comparisons,
 }
 
 inline Layout layout_of(const int* values, std::size_t count, const Words& words) {
-  Layout layout{0, 1, width_of(static_cast<int>(count)), count, 0};
+  Layout layout{0, 1, width_of(static_cast<int>(count)), 1, 0};
   Line label(nullptr, words.encoding);
   add_counted(label, words.pass, count - 1);  // the widest label of a pass is the last one's
   std::size_t widest = label.column();
@@ -70,8 +71,7 @@ inline Layout layout_of(const int* values, std::size_t count, const Words& words
     layout.counts_column = row + 3;
   } else {
     const std::size_t fit = (widest_line - layout.label_width + 2) / (layout.value_width + 2);
-    const std::size_t lines = (count + fit - 1) / fit;
-    layout.per_line = (count + lines - 1) / lines;
+    layout.lines = (count + fit - 1) / fit;
   }
   return layout;
 }
@@ -81,8 +81,12 @@ inline Layout layout_of(const int* values, std::size_t count, const Words& words
 inline void add_row(Line& row, const Layout& layout, const int* values, std::size_t count,
                     std::size_t bound, const Words& words, std::size_t comparisons,
                     std::size_t exchanges) {
+  std::size_t line = 0;
+  std::size_t next_line = 0;  // the value that begins it
   for (std::size_t i = 0; i < count; ++i) {
-    if (i % layout.per_line == 0) {
+    if (i == next_line) {
+      ++line;
+      next_line = (line * count + layout.lines - 1) / layout.lines;
       if (i > 0) row.end();
       row.pad_to(layout.label_width - 1);
       row.add(i == bound ? "|" : " ");

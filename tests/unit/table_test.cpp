@@ -102,6 +102,8 @@ Row read_row(const std::vector<std::string>& lines, std::size_t& at, const std::
              const std::string& counts, Encoding encoding) {
   Row row{{}, {}, {}, false};
   EXPECT_EQ(lines[at].rfind(label, 0), 0u) << lines[at] << "\nis not the row of " << label;
+  // The label column is the widest label's and two more, whichever row's label this is.
+  EXPECT_EQ(lines[at].compare(label.size(), 2, "  "), 0) << lines[at] << "\ncrowds its label";
   bool counted = counts.empty();
   for (std::size_t in_row = 0; at < lines.size(); ++in_row) {
     std::string line = lines[at];
@@ -341,6 +343,51 @@ TEST(WritePasses, LaysOutListsOfEveryLengthAndWidthWithin80Columns) {
         SCOPED_TRACE(language.name + (steps ? ", steps, " : ", ") + std::to_string(n) + " values");
         expect_the_sorts_table(given, language, steps);
         if (HasFatalFailure()) return;
+      }
+    }
+  }
+}
+
+// Every length the program takes against every width a value can have, in each language: the
+// counts stand three columns after a row only where the widest of them (the total's, every pair
+// exchanged) would end within 79 columns, else on a line of their own; the values are folded only
+// where they would not fit 79 columns, and then into lines that hold as many values each, give or
+// take one (30 values of seven characters are 6 + 6 + 6 + 6 + 6, not as many as fit, then the
+// rest).
+TEST(WritePasses, FoldsARowOnlyWhereItMustAndEvenly) {
+  for (const Language& language : languages()) {
+    const Words& words = language.words;
+    for (std::size_t width = 1; width <= 11; ++width) {
+      // A value of `width` characters: a 1 and zeros, or the most negative int.
+      long long smallest = 1;
+      for (std::size_t d = 1; d < std::min<std::size_t>(width, 10); ++d) smallest *= 10;
+      const int value = width == 11 ? INT_MIN : static_cast<int>(smallest);
+      for (std::size_t n = fewest_numbers; n <= most_numbers; ++n) {
+        SCOPED_TRACE(language.name + ", " + std::to_string(n) + " values of width " +
+                     std::to_string(width));
+        const List given(n, value);
+        expect_the_sorts_table(given, language, false);
+        const std::vector<std::string> lines = table_of(given, words, false);
+        std::size_t at = 0;
+        const Row row = read_row(lines, at, words.as_given, "", words.encoding);
+        std::vector<std::size_t> per_line;
+        for (const auto& end : row.ends) {
+          if (end.first >= per_line.size()) per_line.push_back(0);
+          ++per_line.back();
+        }
+        // The row unfolded: from its first value's column, each value two columns after the last.
+        const std::size_t unfolded = row.ends[0].second - width + n * (width + 2) - 2;
+        const std::size_t comparisons = n * (n - 1) / 2;
+        const std::size_t widest_counts =
+            columns_shown(counts_of(words, comparisons, comparisons), words.encoding);
+        const std::string& first_pass = lines[per_line.size()];
+        EXPECT_EQ(ends_with(first_pass, counts_of(words, n - 1, 0)),
+                  unfolded + 3 + widest_counts <= 79)
+            << first_pass;
+        EXPECT_EQ(per_line.size() > 1, unfolded > 79) << lines[0];
+        const auto [fewest, most] = std::minmax_element(per_line.begin(), per_line.end());
+        EXPECT_LE(*most - *fewest, 1u) << lines[0];
+        if (HasFailure()) return;
       }
     }
   }
