@@ -380,6 +380,13 @@ TEST(ReadNumbers, ReadsWhatAClassSavesOrNamesTheLineThatStopsIt) {
        U"王小明"},
       // What the bytes cannot settle.
       {"Latin-1", "caf\xE9\n5\n3\n", {}, Fault::unknown_encoding, 1, U""},
+      {"Windows-1252's euro sign, which begins no Big5 pair",
+       "5\n\x80"
+       "5\n",
+       {},
+       Fault::unknown_encoding,
+       2,
+       U""},
       {"Big5 after UTF-8", late_big5, {5}, Fault::unknown_encoding, 1402, U""},
   };
   for (const Encoding platform : {Encoding::utf8, Encoding::big5}) {
