@@ -43,6 +43,8 @@ TEST(Messages, ChoosesTheLanguageAndEncodingAsGnuProgramsDo) {
       {"zh_TW:en", "en_US.UTF-8", "UTF-8", utf8, "LANGUAGE before the locale"},
       {"fr:zh_TW", "en_US.UTF-8", "UTF-8", utf8, "a language with no catalog is passed over"},
       {"en:zh_TW", "zh_TW.UTF-8", "UTF-8", english, "English first"},
+      {"en_GB:zh_TW", "zh_TW.UTF-8", "UTF-8", english, "English of a territory first"},
+      {"en:zh_TW", "zh_TW.BIG5", "BIG5", english_big5_words, "English first, quoting Big5"},
       {"de", "zh_TW.UTF-8", "UTF-8", english, "LANGUAGE alone, where it is set"},
       {"zh_TW.UTF-8", "en_US.UTF-8", "UTF-8", utf8, "a locale's name in LANGUAGE"},
       {"zh_TW", "en_US.UTF-8", "ISO-8859-1", english, "a codeset that has no Chinese"},
@@ -72,6 +74,8 @@ TEST(Messages, EveryCatalogHoldsEveryMessageOfTheTemplateAndNoOther) {
 
 TEST(Messages, EachFormIsWrittenInItsOwnEncoding) {
   EXPECT_EQ(english_words.encoding, Encoding::utf8);
+  // English on a Big5 terminal: the same words, but what it quotes is written in Big5.
+  EXPECT_EQ(english_big5_words.encoding, Encoding::big5);
   const Catalog& chinese = catalog_of("zh_TW");
   ASSERT_NE(chinese.big5, nullptr) << "the Windows program speaks Traditional Chinese in Big5";
   EXPECT_EQ(chinese.utf8->encoding, Encoding::utf8);
