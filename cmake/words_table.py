@@ -85,7 +85,10 @@ def translated_of(entry, plural_of, where):
         return split_between(entry.msgstr, names, where)
     kind = kind_of(entry.msgid)
     if kind == "d":
-        forms = entry.msgstr_plural or {0: entry.msgstr}
+        if not entry.msgid_plural:
+            # A count without a plural form ("pass %d") has one translation, whatever the count.
+            return counted(entry.msgstr, entry.msgstr, where)
+        forms = entry.msgstr_plural
         one, many = forms.get(plural_of(1), ""), forms.get(plural_of(2), "")
         if one == many == "-":
             return (None, None, None)
