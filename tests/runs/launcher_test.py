@@ -296,6 +296,21 @@ class Launcher(unittest.TestCase):
         self.assertIn(status, (9009, 6), "did not pass on what cmd answered")
         self.assertEqual(code_page, 437, "left the console on another code page")
 
+    # Every code the launcher takes for a program Windows would not start, as a program that ends
+    # with it gives it: what to do and the code, then the pause; a status of the program's own,
+    # passed on alone.
+    def test_SaysWhatToDoForEachCodeOfAProgramWindowsWouldNotStart(self):
+        folder = self.suite.folder("stand-in as one that cannot start", program="stand-in")
+        for status in (5, 6, 193, 216, 225, 1260, 4551, 9009, 2):
+            with self.subTest(status=status):
+                got, code_page, out, err, shown = self.suite.start(folder, status=status)
+                said = f"could not start: Windows answered {status}.".encode()
+                self.assertEqual(said in out, status != 2, f"wrote {out!r}")
+                self.assertEqual(out.endswith(self.suite.prompt + b"\r\n") or
+                                 out.endswith(self.suite.prompt), status != 2, f"wrote {out!r}")
+                self.assertEqual(got, status, "did not pass on the status")
+                self.assertEqual(code_page, 437, "left the console on another code page")
+
 
 for case, name, delayed in FOLDERS:
     setattr(Launcher, f"test_RunsFromAFolderWith{case}",
