@@ -155,9 +155,7 @@ inline bool read_numbers(Bytes& bytes, Encoding platform, Text text, Numbers& nu
   };
   for (;;) {
     if (!settled && bytes.peek() >= 0x80) {
-      if (!encoding_of_bytes(bytes, encoding)) {
-        return refuse({Fault::unknown_encoding, line, {}});
-      }
+      encoding = encoding_of_bytes(bytes);
       settled = true;
     }
     const char32_t character = next_character(bytes, encoding);

@@ -160,30 +160,18 @@ inline bool is_big5_pair(int lead, int trail) {
 
 // What a text that has no byte-order mark is in, told from its next bytes: UTF-8 where they all
 // read as UTF-8 (Notepad's, a spreadsheet's and PowerShell 7's files, on Windows too), else Big5
-// where they read as Big5 (Notepad's "ANSI" and Excel's CSV on a Traditional Chinese Windows).
-// False where they read as neither.
-inline bool encoding_of_bytes(Bytes& bytes, Encoding& encoding) {
+// (Notepad's "ANSI" and Excel's CSV on a Traditional Chinese Windows), where a byte that begins
+// no character then tells the line that reads as neither.
+inline Encoding encoding_of_bytes(Bytes& bytes) {
   // A character cut by the end of what is seen is taken for whole where more text follows.
   constexpr std::size_t seen = Bytes::lookahead - 4;
   const bool cut = bytes.peek(seen) != EOF;
-  bool utf8 = true;
   char32_t character = 0;
   for (std::size_t at = 0, size = 0; at < seen && bytes.peek(at) != EOF; at += size) {
     size = utf8_at(bytes, at, character);
-    if (size == 0) {
-      utf8 = cut && at + 4 > seen;
-      break;
-    }
+    if (size == 0) return cut && at + 4 > seen ? Encoding::utf8 : Encoding::big5;
   }
-  bool big5 = !utf8;
-  for (std::size_t at = 0; big5 && at < seen && bytes.peek(at) != EOF;) {
-    const int lead = bytes.peek(at);
-    big5 = lead < 0x80 || is_big5_pair(lead, bytes.peek(at + 1)) || (cut && at + 1 == seen);
-    at += lead < 0x80 ? 1 : 2;
-  }
-  if (!utf8 && !big5) return false;
-  encoding = utf8 ? Encoding::utf8 : Encoding::big5;
-  return true;
+  return Encoding::utf8;
 }
 
 inline char32_t next_character(Bytes& bytes, Encoding encoding) {

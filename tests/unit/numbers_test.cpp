@@ -185,6 +185,8 @@ TEST(ReadNumbers, RefusesTheFirstWordThatIsNoIntegerItTakes) {
        Encoding::utf8,
        Fault::not_an_integer,
        {U'1', stray_byte + 0xED, stray_byte + 0xA0, stray_byte + 0x80}},
+      // A character of four UTF-8 bytes, past U+FFFF, is one character, and no digit.
+      {"1 \xF0\x9F\x98\x80", Encoding::utf8, Fault::not_an_integer, U"\U0001F600"},
       // ｐ (U+FF50, EF BD 90) is a letter, as are its neighbours of the full-width digits' bytes.
       {"\xEF\xBD\x90 3", Encoding::utf8, Fault::not_an_integer, U"ｐ"},
       {"\xEF\xBD\x99", Encoding::utf8, Fault::not_an_integer, U"ｙ"},
@@ -388,6 +390,12 @@ TEST(ReadNumbers, ReadsWhatAClassSavesOrNamesTheLineThatStopsIt) {
        2,
        U""},
       {"Big5 after UTF-8", late_big5, {5}, Fault::unknown_encoding, 1402, U""},
+      {"a Big5 heading, then a line of Latin-1",
+       "\xA4\xC0\xBC\xC6\n5\ncaf\xE9\n3\n",
+       {5},
+       Fault::unknown_encoding,
+       3,
+       U""},
   };
   for (const Encoding platform : {Encoding::utf8, Encoding::big5}) {
     for (const Case& c : cases) {
@@ -430,8 +438,8 @@ TEST(AddQuoted, WritesTheWordsCharactersWholeInTheWordsEncoding) {
        "[\xA4\x51\x81\xA1\xA2\xB0x]"},
       {"a long Big5 word", repeated("\xA4\x51", 15), Encoding::big5, Encoding::big5,
        "[" + repeated("\xA4\x51", 10) + "...]"},
-      {"UTF-8 as UTF-8", "\xEF\xBD\x90\xE4\xB8\x80x", Encoding::utf8, Encoding::utf8,
-       "[\xEF\xBD\x90\xE4\xB8\x80x]"},
+      {"UTF-8 as UTF-8", "\xEF\xBD\x90\xE4\xB8\x80\xE4\xBF\xA1x", Encoding::utf8, Encoding::utf8,
+       "[\xEF\xBD\x90\xE4\xB8\x80\xE4\xBF\xA1x]"},
       {"a long UTF-8 word", repeated("\xE4\xB8\x80", 15), Encoding::utf8, Encoding::utf8,
        "[" + repeated("\xE4\xB8\x80", 10) + "...]"},
       {"UTF-16 as UTF-8", utf16(u"\u4E00\uFF11x\U0001F600", true), Encoding::utf8, Encoding::utf8,
