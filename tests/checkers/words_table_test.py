@@ -47,8 +47,8 @@ CASES = [
      "the words before a count must be the same for one and for more"),
     ("a count without its %d", planted(as_language("xx"), (r'"第 %d 輪"', '"第幾輪"')),
      "must hold %d"),
-    ("a quoted word without its %s", planted(as_language("xx"), (r'"「%s」不是整數"', '"不是整數"')),
-     "must hold %s"),
+    ("a quoted word without its %s",
+     planted(as_language("xx"), (r'"「%s」不是整數"', '"不是整數"')), "must hold %s"),
     ("a Language that names no locale's language", planted(as_language("Chinese")),
      "is no locale's language"),
 ]
