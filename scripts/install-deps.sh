@@ -5,7 +5,8 @@
 set -euo pipefail
 
 # Debian's luit, or where Debian 12's x11-utils holds a luit of its own (which the luit package
-# would remove with x11-utils), the encodings that one reads Big5 from.
+# would remove with x11-utils), the encodings that one reads Big5 from: the choice the package's
+# Recommends makes (cmake/linux_package.cmake).
 big5_converter() {
   if dpkg-query --search /usr/bin/luit 2>/dev/null | grep -q '^x11-utils'; then
     echo xfonts-encodings
