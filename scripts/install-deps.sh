@@ -23,10 +23,11 @@ for job in "$@"; do
     test)
       # For the Linux launcher's tests: a converter that shows Big5, a terminal whose screen they
       # read, the locales' sources they make zh_TW.UTF-8 from, and the desktop entry's validator;
-      # gettext's msgfmt and i18nspector check the catalogs of po/.
+      # gettext's msgfmt and i18nspector check the catalogs of po/; mmdebstrap makes the Debian
+      # roots that the package is installed in with apt.
       packages+=(cmake ninja-build g++ libgtest-dev clang-format shellcheck pyflakes3 git python3
         python3-polib python3-debian sudo lintian man-db tzdata tmux locales desktop-file-utils
-        gettext i18nspector "$(big5_converter)") ;;
+        gettext i18nspector "$(big5_converter)" mmdebstrap) ;;
     windows)
       # The x86-64 compiler builds an image of another machine for the image check's own test.
       packages+=(cmake ninja-build g++-mingw-w64-i686 g++-mingw-w64-x86-64-posix googletest wine
