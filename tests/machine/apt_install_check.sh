@@ -41,9 +41,8 @@ for package in luit x11-utils xfonts-encodings lxqt-system-theme; do
 done
 
 # x11-utils as a desktop has it: installed automatically, for a package that depends on it
-# (lxqt-system-theme, which depends on nothing else). Without recommends, as mmdebstrap installs:
-# Debian 13's x11-utils recommends luit itself, which would leave the package's recommends nothing
-# to do.
+# (lxqt-system-theme, which depends on nothing else). Without recommends: Debian 13's x11-utils
+# recommends luit itself, which would leave the package's recommends nothing to do.
 quietly apt-get install --yes --no-install-recommends lxqt-system-theme
 in_root apt-mark showauto | grep -x x11-utils >/dev/null ||
   fail "x11-utils was not installed automatically"
@@ -67,7 +66,7 @@ luit=$(in_root sh -c 'command -v luit') || fail "no luit is installed where run-
 # Debian 13's luit diverts the luit of an older x11-utils, which dpkg names first.
 owner=$(in_root dpkg-query --search "$luit" | grep -v '^diversion by ' | cut -d: -f1)
 converted=$(in_root sh -c 'sortdemo 2>/dev/null | luit -c -encoding Big5')
-if ! grep -qx '排序前...' <<<"$converted" || ! grep -qx '由小到大排序後...' <<<"$converted"; then
+if ! grep -qxF '排序前...' <<<"$converted" || ! grep -qxF '由小到大排序後...' <<<"$converted"; then
   fail "$owner's $luit did not turn sortdemo's Big5 headings into UTF-8; it wrote:"$'\n'"$converted"
 fi
 echo "ok   $owner's $luit turns sortdemo's Big5 headings into UTF-8"
