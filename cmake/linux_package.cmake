@@ -67,9 +67,14 @@ sortdemo-passes, its companion, takes 2 to 30 integers, typed or from a file,
 and shows each pass that the same sort makes over them, with its comparisons
 and exchanges.")
 # Linked statically, the programs need no shared library; /bin/sh, for PAUSE, is essential. The
-# launcher needs luit on a UTF-8 terminal, and says so where it is missing.
+# launcher needs, on a UTF-8 terminal, a luit that converts Big5, and says so where it finds none.
+# Debian's luit package is one. Debian 12's x11-utils (7.7+5; from 7.7+6 on it has none) holds a
+# luit of its own, which the luit package Breaks: recommending luit alone had apt remove x11-utils,
+# and a desktop with it. So where that x11-utils is installed, apt takes it for the first group
+# and brings the X fonts' encodings, without which its luit cannot read Big5, for the second;
+# elsewhere it brings luit, which is both groups' answer.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS luit)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "luit | x11-utils (<< 7.7+6), xfonts-encodings | luit")
 
 # Which C library and compiler runtime the static programs hold, as Debian's Built-Using names
 # them: the source packages, at the exact versions, of the packages that provide libc.a and

@@ -114,6 +114,8 @@ if $big5; then
   exec "$program"
 fi
 
+# Where no luit is found, neither is Debian 12's x11-utils, which holds one: the luit package,
+# which would remove that x11-utils, removes nothing here.
 if ! command -v luit >/dev/null; then
   zh="找不到 luit，無法在這個 UTF-8 終端機上把 sortdemo 的 Big5 標題顯示成中文。"
   zh="${zh}請安裝 luit 套件：sudo apt install luit"

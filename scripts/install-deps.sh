@@ -5,7 +5,8 @@
 set -euo pipefail
 
 # Debian's luit, or where Debian 12's x11-utils holds a luit of its own (which the luit package
-# would remove with x11-utils), the encodings that one reads Big5 from.
+# would remove with x11-utils), the encodings that one reads Big5 from: the choice the package's
+# Recommends makes (cmake/linux_package.cmake).
 big5_converter() {
   if dpkg-query --search /usr/bin/luit 2>/dev/null | grep -q '^x11-utils'; then
     echo xfonts-encodings
@@ -23,10 +24,11 @@ for job in "$@"; do
       # For the Linux launcher's tests: a converter that shows Big5, a terminal whose screen they
       # read, the locales' sources they make zh_TW.UTF-8 from, and the desktop entry's validator;
       # gettext's msgfmt and i18nspector check the catalogs of po/; python3-editorconfig reads
-      # .editorconfig for the check of every file's columns.
+      # .editorconfig for the check of every file's columns; mmdebstrap makes the Debian roots
+      # that the package is installed in with apt.
       packages+=(cmake ninja-build g++ libgtest-dev clang-format shellcheck pyflakes3 git python3
         python3-polib python3-debian python3-editorconfig sudo lintian man-db tzdata tmux locales
-        desktop-file-utils gettext i18nspector "$(big5_converter)") ;;
+        desktop-file-utils gettext i18nspector "$(big5_converter)" mmdebstrap) ;;
     windows)
       # The x86-64 compiler builds an image of another machine for the image check's own test.
       packages+=(cmake ninja-build g++-mingw-w64-i686 g++-mingw-w64-x86-64-posix googletest wine

@@ -22,30 +22,10 @@ sudo=()
 
 . scripts/interruptible.sh
 interruptible_kill=(sudo_if_needed kill)  # mmdebstrap and the namespace run as root
-# newcomer_leftover RUN: stops what the run in the folder RUN started and left running (its
-# mmdebstrap, or the namespace's first process, whose end ends every process of the namespace),
-# then fails if mmdebstrap's mounts are still there. The namespace is killed outright: nothing
-# in the root it runs in is kept, and a suite that stops gracefully takes a minute.
+. scripts/debian-root.sh
+# What a killed run left running: its mmdebstrap, or its namespace.
 # shellcheck disable=SC2317  # run by work_folder and the trap
-newcomer_leftover() {
-  local run=$1 ids=() pid start how tenths=0
-  if [ -f "$run/pids" ]; then
-    while read -r pid start how; do
-      if [ "$how" = KILL ] && [ "$(alive "$pid:$start")" = "$pid" ]; then
-        sudo_if_needed kill -KILL "$pid"
-      fi
-      ids+=("$pid:$start")
-    done <"$run/pids"
-    # shellcheck disable=SC2046  # one process id a word
-    stop_processes $(alive "${ids[@]}") || return 1
-  fi
-  # mmdebstrap mounts on this machine's own tree, and unmounts in its clean-up after it ends.
-  while findmnt --list --noheadings --output TARGET | grep -q "^$run/"; do
-    [ "$tenths" -lt 300 ] || return 1
-    sleep 0.1
-    tenths=$((tenths + 1))
-  done
-}
+newcomer_leftover() { debian_root_leftover "$1"; }
 work_folder run newcomer
 interruptible_stop_hook="newcomer_leftover $run"
 interruptible_pids=$run/pids
@@ -63,19 +43,8 @@ fi
 
 run scripts/install-deps.sh newcomer
 
-# shellcheck disable=SC2016  # apt's own $(FIELD) syntax
-mirror=$(apt-get indextargets --format '$(REPO_URI)' 'Created-By: Packages' 'Origin: Debian' \
-  'Label: Debian' | head -n 1)
-if [ -z "$mirror" ]; then
-  echo "test-as-newcomer.sh: this machine's apt knows no Debian mirror (run apt-get update)" >&2
-  exit 1
-fi
-
-echo "Making a Debian $release root in $root from $mirror"
 started=$SECONDS
-mkdir -m 0755 "$root"  # it becomes /, which every user walks through
-run "${sudo[@]}" mmdebstrap --quiet --variant=minbase --include=sudo,git,ca-certificates \
-  "$release" "$root" "deb $mirror $release main"
+make_debian_root "$release" "$root" --include=sudo,git,ca-certificates
 "${sudo[@]}" cp /etc/resolv.conf "$root/etc/resolv.conf"
 "${sudo[@]}" chroot "$root" useradd --create-home --shell /bin/bash newcomer
 echo 'newcomer ALL=(ALL:ALL) NOPASSWD: ALL' |

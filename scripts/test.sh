@@ -2,7 +2,8 @@
 # Builds sortdemo and runs its whole test suite: formatting and linters, the five presets side by
 # side (Linux, sanitizers, Windows under Wine, arm64 and armhf under qemu-user), then the machine
 # stages side by side: every command the documents show, two builds of the last commit compared,
-# the check that compares them tested too, and the scripts stopped at marked moments.
+# the check that compares them tested too, the scripts stopped at marked moments, and the package
+# installed with apt beside a desktop's x11-utils on Debian 12 and 13.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # On SIGINT, SIGTERM or SIGHUP: the stage that runs is stopped and has ended before this does.
@@ -65,7 +66,8 @@ side_by_side "preset default" "preset sanitize" "preset windows" "preset arm64" 
 
 # The machine stages change this machine: the runner installs and removes the Debian package, the
 # reproducibility check builds as another user, the tests of the scripts mount and install a
-# stand-in package. They need root or sudo, and two runs' stages wait for each other.
+# stand-in package, the package's install beside x11-utils makes Debian roots. They need root or
+# sudo, and two runs' stages wait for each other.
 mkdir -p /tmp/sortdemo-machine-stages 2>/dev/null || true
 exec {machine_lock}</tmp/sortdemo-machine-stages
 if ! flock --nonblock "$machine_lock"; then
@@ -118,11 +120,19 @@ planted_reproducible() {
   umask 022 && "${limited[@]}" 1800 tests/machine/check_reproducible_test.sh
 }
 stopped() { "${limited[@]}" 600 python3 tests/machine/interrupt_test.py "$1" .; }
-machine_stages=(reproducible planted_reproducible "stopped reproducible" "stopped room")
+# The default preset's .deb, installed with apt beside a desktop's x11-utils in a fresh root of
+# the release, which must remove nothing. A copy, taken before the machine stages: the runner's
+# block of CONTRIBUTING.md runs that preset again, which makes its packages anew.
+apt_install() { "${limited[@]}" 600 tests/machine/apt_install_test.sh "$1" "$work"/deb/*.deb; }
+machine_stages=(reproducible planted_reproducible "stopped reproducible" "stopped room"
+  "apt_install bookworm" "apt_install trixie")
 if [ -n "$privileged" ]; then
   # They share nothing: the runner works in the build folders here and in a home of its own, the
-  # others in clones of their own.
+  # others in clones or Debian roots of their own.
   echo "test.sh: machine stages: readme ${machine_stages[*]}, stopped runner"
+  mkdir "$work/deb"
+  cp build/default/tests/packages/packages/sortdemo_*_"$(dpkg --print-architecture)".deb \
+    "$work/deb/"
   side_by_side readme "${machine_stages[@]}"
   # After the runner, alone: it installs a stand-in sortdemo package.
   run "${limited[@]}" 600 python3 tests/machine/interrupt_test.py runner .

@@ -98,8 +98,12 @@ if [ "$kind" != windows ] && [ -n "${architecture:-}" ]; then
   if grep -qi cmake <<<"$description"; then fail "Description is CPack's default"; fi
   # The program is linked statically: a Depends field would be wrong, and so would a loader.
   [ -z "$(field Depends)" ] || fail "Depends is '$(field Depends)'"
-  # The launcher's converter, which apt installs with it by default.
-  [ "$(field Recommends)" = luit ] || fail "Recommends is '$(field Recommends)', not luit"
+  # The launcher's converter, which apt installs with it by default, as each release needs it:
+  # Debian's luit, or beside Debian 12's x11-utils, which holds a luit that the luit package would
+  # remove it for, the encodings that luit reads Big5 with.
+  recommends='luit | x11-utils (<< 7.7+6), xfonts-encodings | luit'
+  [ "$(field Recommends)" = "$recommends" ] ||
+    fail "Recommends is '$(field Recommends)', not '$recommends'"
   # What it was linked with, by Debian's source names, at the versions this machine has: glibc's
   # C library and the compiler's own runtime; a cross compiler's come in Debian's -cross packages
   # of the architecture whose libraries they are (armel's for ARMv6, as the toolchain file says).

@@ -11,7 +11,7 @@ project=$1 work=$2
 rm -rf "$work"
 mkdir -p "$work/stand-ins" "$work/project/scripts" "$work/tmp"
 cp "$project/scripts/test-as-newcomer.sh" "$project/scripts/interruptible.sh" \
-  "$work/project/scripts/"
+  "$project/scripts/debian-root.sh" "$work/project/scripts/"
 printf '#!/bin/sh\nexit 0\n' >"$work/project/scripts/install-deps.sh"
 printf '#!/bin/sh\numask >"%s/umask"\n' "$work" >"$work/project/scripts/test.sh"
 chmod +x "$work/project/scripts/"*.sh
