@@ -444,6 +444,9 @@ TEST(AddQuoted, WritesTheWordsCharactersWholeInTheWordsEncoding) {
        "[" + repeated("\xE4\xB8\x80", 10) + "...]"},
       {"UTF-16 as UTF-8", utf16(u"\u4E00\uFF11x\U0001F600", true), Encoding::utf8, Encoding::utf8,
        "[\xE4\xB8\x80\xEF\xBC\x91x\xF0\x9F\x98\x80]"},
+      // The first surrogates of each kind: U+10348 is D800 DF48, U+10FC00 DBFF DC00.
+      {"UTF-16's first and last high surrogates", utf16(u"\U00010348\U0010FC00", false),
+       Encoding::utf8, Encoding::utf8, "[\xF0\x90\x8D\x88\xF4\x8F\xB0\x80]"},
       {"UTF-8 as Big5", "\xEF\xBB\xBF\xEF\xBC\x91\xE4\xB8\x80\xC3\xA9x", Encoding::big5,
        Encoding::big5, "[\xA2\xB0\xA4\x40<U+00E9>x]"},
       {"Big5 as UTF-8", "\xA4\xFD\xA4\x70\xA9\xFA\x95\x41", Encoding::big5, Encoding::utf8,
