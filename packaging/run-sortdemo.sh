@@ -4,8 +4,9 @@
 #
 # The terminal converts, not the program: on a UTF-8 terminal luit turns sortdemo's Big5 into
 # UTF-8 for its whole run, as `chcp 950` has a Windows console read it; on a Big5 terminal it
-# runs as it is. Whatever stops it first says why on one line and waits for a key too, so that a
-# window opened from the menu never closes before it is read. It takes no arguments (any are
+# runs as it is. Whatever stops it first says why on one line and what to do on the next, each
+# within 79 columns, and waits for a key too, so that a window opened from the menu never closes
+# before it is read. It takes no arguments (any are
 # ignored, as sortdemo ignores its own), and nothing it reads (the locale's names, what luit
 # writes) goes into a command or a path: sortdemo and PAUSE are the ones in its own folder's
 # tree, and luit, locale and iconv are found on PATH as any command is.
@@ -76,32 +77,35 @@ pause() {
   "$pause_folder/PAUSE"
 }
 
-# stop STATUS: says why sortdemo cannot run (zh and en, in Chinese and English), waits for a key
-# and ends.
+# stop STATUS: says why sortdemo cannot run and what to do, each on a line of its own (zh and en,
+# in Chinese and English), waits for a key and ends.
 stop() {
   say "$terminal" "run-sortdemo：$zh" "run-sortdemo: $en" >&2
   pause "$terminal"
   exit "$1"
 }
 
-# A name to show: the locale's, where it is one.
-shown_locale=$(printf '%s' "$ctype" | tr -cd 'A-Za-z0-9_.@-')
+# A name to show: the locale's, where it is one, cut to fit its line.
+shown_locale=$(printf '%s' "$ctype" | tr -cd 'A-Za-z0-9_.@-' | cut -c 1-24)
+new_line='
+'
 if [ -n "$missing_locale" ]; then
-  zh="這台電腦沒有安裝 $shown_locale 語系。"
+  zh="這台電腦沒有安裝 $shown_locale 語系。${new_line}"
   zh="${zh}請執行 sudo dpkg-reconfigure locales 安裝它，再重新登入。"
-  en="the locale $shown_locale is not installed on this computer."
-  en="$en Install it with sudo dpkg-reconfigure locales, then log in again."
+  en="the locale $shown_locale is not installed on this computer.${new_line}"
+  en="${en}Install it with sudo dpkg-reconfigure locales, then log in again."
   stop 1
 fi
 if [ "$charmap" != UTF-8 ] && ! $big5; then
   zh=''  # such a terminal cannot show it
-  en="this terminal's locale ($shown_locale) is neither UTF-8 nor Big5, so sortdemo's Chinese"
-  en="$en headings cannot be shown. Start it in a UTF-8 locale, such as zh_TW.UTF-8 or C.UTF-8."
+  en="the locale $shown_locale is neither UTF-8 nor Big5: no Chinese shows here.${new_line}"
+  en="${en}Start it in a UTF-8 locale, such as zh_TW.UTF-8 or C.UTF-8."
   stop 1
 fi
 if [ ! -x "$program" ]; then
-  zh="在 $here 找不到 sortdemo。請重新安裝 sortdemo。"
-  en="sortdemo was not found in $here. Install sortdemo again."
+  zh="找不到 sortdemo，它該在 $here 裡。${new_line}請重新安裝 sortdemo。"
+  en="sortdemo was not found beside this launcher, in $here.${new_line}"
+  en="${en}Install sortdemo again."
   stop 127
 fi
 
@@ -117,18 +121,19 @@ fi
 # Where no luit is found, neither is Debian 12's x11-utils, which holds one: the luit package,
 # which would remove that x11-utils, removes nothing here.
 if ! command -v luit >/dev/null; then
-  zh="找不到 luit，無法在這個 UTF-8 終端機上把 sortdemo 的 Big5 標題顯示成中文。"
+  zh="找不到 luit，無法把 sortdemo 的 Big5 標題顯示成中文。${new_line}"
   zh="${zh}請安裝 luit 套件：sudo apt install luit"
-  en="luit, which shows sortdemo's Big5 headings as Chinese on this UTF-8 terminal, was not"
-  en="$en found. Install the luit package: sudo apt install luit"
+  en="no luit was found to show sortdemo's Big5 headings as Chinese.${new_line}"
+  en="${en}Install the luit package: sudo apt install luit"
   stop 127
 fi
 # Debian 12's x11-utils has a luit that reads Big5 only with the X fonts' encodings: without
 # them it writes other characters, which would pass for the headings.
 if [ "$(printf '\261\306\247\307\253\145' | luit -c -encoding Big5 2>/dev/null)" != 排序前 ]; then
-  zh="這裡的 luit 無法轉換 Big5。請安裝 xfonts-encodings 套件：sudo apt install xfonts-encodings"
-  en="the luit here cannot convert Big5. Install the xfonts-encodings package:"
-  en="$en sudo apt install xfonts-encodings"
+  zh="這裡的 luit 無法轉換 Big5。${new_line}"
+  zh="${zh}請安裝 xfonts-encodings 套件：sudo apt install xfonts-encodings"
+  en="the luit here cannot convert Big5.${new_line}"
+  en="${en}Install the xfonts-encodings package: sudo apt install xfonts-encodings"
   stop 127
 fi
 # luit ends with 0 whatever its program's status: the program's shell hands it back on a

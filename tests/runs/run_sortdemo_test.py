@@ -26,6 +26,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import unicodedata
 import unittest
 
 WAIT = 30  # seconds for a screen to show what it must: a hang check, not a timing
@@ -256,7 +257,7 @@ class RunSortdemo(unittest.TestCase):
             ("no luit", zh_tw, self.suite.path_without_luit(),
              "找不到 luit", "sudo apt install luit", CHINESE_PROMPT, 127),
             ("no luit, in English", {"LANG": "C.UTF-8", "LOCPATH": self.suite.locale("C.UTF-8")},
-             self.suite.path_without_luit(), "luit, which shows", "sudo apt install luit",
+             self.suite.path_without_luit(), "no luit was found", "sudo apt install luit",
              ENGLISH_PROMPT, 127),
             ("a luit that cannot read Big5", zh_tw, self.suite.path_with_luit_without_big5(),
              "無法轉換 Big5", "sudo apt install xfonts-encodings", CHINESE_PROMPT, 127),
@@ -269,10 +270,13 @@ class RunSortdemo(unittest.TestCase):
         for what, variables, path, why, remedy, prompt, status in cases:
             with self.subTest(what):
                 terminal, screen = self.run_to_the_prompt(variables, prompt, path=path)
-                self.assertEqual(len(screen), 2, f"the screen: {screen}")
+                # Why on one line, what to do on the next, neither wrapped by the terminal.
+                self.assertEqual(len(screen), 3, f"the screen: {screen}")
                 self.assertTrue(screen[0].startswith("run-sortdemo"), screen)
                 self.assertIn(why, screen[0])
-                self.assertIn(remedy, screen[0])
+                self.assertIn(remedy, screen[1])
+                for line in screen[:2]:
+                    self.assertLessEqual(columns(line), 79, line)
                 self.assertEqual(self.press_a_key(terminal, prompt), status)
 
     # As GNU programs choose: LANGUAGE's list, unless the messages' locale is C; that locale by
@@ -304,6 +308,11 @@ class RunSortdemo(unittest.TestCase):
         self.assertRegex(entry, r"(?m)^Categories=(.*;)?Education;")
         self.assertTrue(os.access(self.suite.launcher(), os.X_OK))
 
+
+
+def columns(line):
+    """The columns a terminal gives LINE: two for a wide character."""
+    return sum(2 if unicodedata.east_asian_width(c) in "WF" else 1 for c in line)
 
 def cases():
     return sorted(name[len("test_"):] for name in dir(RunSortdemo) if name.startswith("test_"))
