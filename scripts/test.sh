@@ -70,10 +70,12 @@ side_by_side "preset default" "preset sanitize" "preset windows" "preset arm64" 
 # sudo, and two runs' stages wait for each other.
 mkdir -p /tmp/sortdemo-machine-stages 2>/dev/null || true
 exec {machine_lock}</tmp/sortdemo-machine-stages
-if ! flock --nonblock "$machine_lock"; then
-  echo "test.sh: waiting for another run's machine stages to end"
-  flock "$machine_lock"
-fi
+# Waiting, it says so every minute, naming the process that holds the lock.
+until flock --wait 60 "$machine_lock"; do
+  holder=$(lslocks --noheadings --raw --output PID,COMMAND,PATH 2>/dev/null |
+    awk '$3 == "/tmp/sortdemo-machine-stages" { print $2 " (process " $1 ")"; exit }')
+  echo "test.sh: waiting for another run's machine stages to end: ${holder:-another run} holds them"
+done
 # The runner, which takes the lock where it runs alone, runs here under this one.
 export SORTDEMO_MACHINE_STAGES_LOCKED=yes
 privileged=yes
