@@ -49,6 +49,11 @@ class CheckRefusesEachPlantedCatalog(unittest.TestCase):
         self.assert_refused(self.planted("nplurals=1; plural=0;", "nplurals=2; plural=(n != 1);"),
                             r"msgfmt --check")
 
+    # msgfmt ends with 0 here, and only warns.
+    def test_refuses_what_msgfmt_warns_of(self):
+        self.assert_refused(self.planted('"Language: zh_TW\\n"\n', ""),
+                            r"msgfmt --check: .*header field 'Language' missing")
+
     def test_refuses_a_language_that_is_none(self):
         self.assert_refused(self.planted("Language: zh_TW", "Language: zh_XX"),
                             r"i18nspector: .*language")
