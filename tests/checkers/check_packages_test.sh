@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The package check on planted packages: each copy of this build's packages with one entry of
-# another mode or owner, a .deb whose Installed-Size is not Debian's count or whose program fails
-# or needs more than the oldest board has, must be refused for it, and the copy as built must pass.
+# another mode or owner, a .deb whose Installed-Size is not Debian's count or whose program fails,
+# is another machine's or needs more than the oldest board has, must be refused for it, and the
+# copy as built must pass.
 #   check_packages_test.sh linux|arm64|armhf|windows PACKAGE_DIR VERSION SOURCE_DIR BUILD_DIR
 #     WORK_DIR
 set -euo pipefail
@@ -77,6 +78,10 @@ plant_armv7_program() {
   echo 'int main(void) { return 0; }' |
     arm-linux-gnueabi-gcc -x c - -march=armv7-a -mthumb -static -s -o usr/bin/sortdemo
 }
+# A program of another machine's: its ELF header's machine made SuperH's (42).
+plant_other_machine_program() {
+  printf '\052\000' | dd of=usr/bin/sortdemo bs=1 seek=18 conv=notrunc status=none
+}
 # Each case: its name, how it is planted, the part of the reason it must be refused for, and what
 # it plants.
 mode='has entries of another owner or mode'
@@ -84,7 +89,8 @@ cases=("group-writable|plant|$mode|chmod g+w \"\$(find . -type f ! -perm -u+x | 
 if [ "$kind" != windows ]; then
   cases+=("another-owner|plant|$mode|true"
     "installed-size-short|plant_deb|Installed-Size is|shorten_installed_size"
-    "program-fails|plant_deb|the installed sortdemo-passes failed|plant_failing_program")
+    "program-fails|plant_deb|the installed sortdemo-passes failed|plant_failing_program"
+    "other-machine|plant_deb|sortdemo is not for|plant_other_machine_program")
 fi
 if [ "$kind" = armhf ]; then
   cases+=("armv7-program|plant_deb|needs more than ARMv6|plant_armv7_program")
