@@ -85,8 +85,9 @@ stop() {
   exit "$1"
 }
 
-# A name to show: the locale's, where it is one, cut to fit its line.
-shown_locale=$(printf '%s' "$ctype" | tr -cd 'A-Za-z0-9_.@-' | cut -c 1-24)
+# A name to show: the locale's, cut to fit its line, each byte a terminal would act on or could
+# not show a "?".
+shown_locale=$(printf '%s' "$ctype" | LC_ALL=C tr -c '[:graph:]' '?' | cut -c 1-24)
 new_line='
 '
 if [ -n "$missing_locale" ]; then

@@ -266,6 +266,11 @@ class RunSortdemo(unittest.TestCase):
              "沒有安裝 zh_TW.UTF-8 語系", "sudo dpkg-reconfigure locales", CHINESE_PROMPT, 1),
             ("a terminal in ASCII", {"LANG": "C"}, "/usr/bin:/bin",
              "is neither UTF-8 nor Big5", "zh_TW.UTF-8", ENGLISH_PROMPT, 1),
+            # A name that would clear the screen, were its escape written as it is.
+            ("a locale's name holding a terminal's control",
+             {"LANG": "xx_XX.UTF-8\x1b[2J", "LOCPATH": self.suite.no_locales}, "/usr/bin:/bin",
+             "the locale xx_XX.UTF-8?[2J is not installed", "dpkg-reconfigure", ENGLISH_PROMPT,
+             1),
         ]
         for what, variables, path, why, remedy, prompt, status in cases:
             with self.subTest(what):
