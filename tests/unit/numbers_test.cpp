@@ -461,6 +461,10 @@ TEST(AddQuoted, WritesTheWordsCharactersWholeInTheWordsEncoding) {
        Encoding::utf8, "[5<U+00A0><NUL>\xE3\x80\x80]"},
       {"what a terminal would act on", "\x1B[2J\xE2\x80\x8B\x7F", Encoding::utf8, Encoding::utf8,
        "[<U+001B>[2J<U+200B>...]"},
+      // The last of the marks that steer the text's direction, and the first character of three
+      // UTF-8 bytes, which is shown as itself.
+      {"a right-to-left mark beside U+0800", "\xE2\x80\x8F\xE0\xA0\x80", Encoding::utf8,
+       Encoding::utf8, "[<U+200F>\xE0\xA0\x80]"},
       {"what does not show, in Big5", std::string("5\xC2\xA0") + '\0' + "\xE3\x80\x80",
        Encoding::utf8, Encoding::big5, "[5<U+00A0><NUL>\xA1\x40]"},
       {"bytes that begin no character", "\xA4\xC0\xFF", Encoding::utf8, Encoding::big5,
