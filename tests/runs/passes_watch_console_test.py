@@ -109,7 +109,9 @@ class PassesWatchConsole(unittest.TestCase):
         self.assertEqual("".join(c.data for c in cells if (c.fg, c.bg) == ("white", "red")),
                          " 256", "the two exchanged not painted so")
         console.press(b"\x1b[C", console.shows(r"^第 1 輪 +2 +9 +56 +4 +1$"), "a step by →")
-        console.press(b"\x7f", console.shows(r"^第 1 輪 +2 +56 +9"), "a step back by Backspace")
+        # Each line drawn over the one before: no mark of the step after is left.
+        console.press(b"\x7f", console.shows(r"^第 1 輪 +2 +56 +9 +4 +1\n {9}\^\^  \^\^$"),
+                      "a step back by Backspace, with its marks alone")
         console.press(b"n", console.shows(r"^第 2 輪 +2 +9 +4 +1 \|56$"), "the next pass by n")
         console.press(b"nnn", console.shows(r"^第 4 輪之後已排好$", r"q 結束$"), "the end")
         for line in console.screen.display:
