@@ -127,6 +127,15 @@ class PassesWatchConsole(unittest.TestCase):
         os.write(console.terminal, b"q")
         self.assertEqual(console.ended("the end of the run"), 0)
 
+    # With no numbers, ten as sortdemo.exe draws them.
+    def test_DrawsTenNumbersWhenGivenNone(self):
+        console = self.started(PROGRAM, "--watch")
+        console.pump(console.shows(r"^原數列( +[0-9]+){10}$", r"q 結束$"), "ten numbers")
+        values = re.findall(r"[0-9]+", console.screen.display[0])
+        self.assertTrue(all(1 <= int(value) <= 100 for value in values), values)
+        os.write(console.terminal, b"q")
+        self.assertEqual(console.ended("the end of the run"), 0)
+
     # The console's code page after the run is the one before it.
     def test_LeavesTheCodePageAsFound(self):
         console = self.started("cmd", "/c",
