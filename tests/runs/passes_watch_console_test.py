@@ -15,7 +15,6 @@ import re
 import select
 import signal
 import struct
-import subprocess
 import termios
 import time
 import unittest
@@ -148,14 +147,15 @@ class PassesWatchConsole(unittest.TestCase):
         self.assertEqual(len(pages), 2, said)
         self.assertEqual(pages[0], pages[1], "the code page changed")
 
-    # With its output no console, one line naming --steps, and status 2.
+    # With its output no console, though its keys are, one line naming --steps, and status 2.
     def test_SaysWhereItCannotDraw(self):
-        env = wine_environment(dict(os.environ, WINEPREFIX=PREFIX, WINEDEBUG="-all"))
-        ran = subprocess.run(["wine", PROGRAM, "--watch", "3", "1", "2"], env=env,
-                             stdin=subprocess.DEVNULL, capture_output=True, timeout=WAIT)
-        self.assertEqual(ran.returncode, 2)
-        self.assertEqual(ran.stdout, b"")
-        said = ran.stderr.decode("big5")
+        for name in ("out.txt", "err.txt"):
+            self.addCleanup(lambda name=name: os.path.exists(name) and os.remove(name))
+        console = self.started("cmd", "/c", f"{PROGRAM_NAME} --watch 3 1 2 >out.txt 2>err.txt")
+        self.assertEqual(console.ended("the end of the run"), 2)
+        with open("out.txt", "rb") as out, open("err.txt", "rb") as err:
+            self.assertEqual(out.read(), b"")
+            said = err.read().decode("big5")
         self.assertRegex(said, r"^sortdemo-passes: --watch 要在終端機裡才能顯示；改用 --steps "
                          r"看每一次比較\r?\n$")
 
