@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "language.hpp"
 #include "numbers.hpp"
 #include "table.hpp"
 #include "text.hpp"
+#include "watch_console.hpp"
 #include "words.hpp"
 
 #ifdef _WIN32
@@ -125,6 +127,7 @@ int main(int argc, char** argv) {
   _setmode(_fileno(stdin), _O_BINARY);
 #endif
   bool steps = false;
+  bool watch = false;
   for (int i = 1; i < argc; ++i) {
     const char* argument = argv[i];
     if (std::strcmp(argument, "--") == 0) break;
@@ -136,6 +139,10 @@ int main(int argc, char** argv) {
     if (std::strcmp(argument, "--version") == 0) {
       std::fputs("sortdemo-passes (sortdemo) " SORTDEMO_VERSION "\n", stdout);
       return ended(EXIT_SUCCESS);
+    }
+    if (std::strcmp(argument, "--watch") == 0) {
+      watch = true;
+      continue;
     }
     if (std::strcmp(argument, "--steps") != 0) {
       Refusal line;
@@ -162,7 +169,13 @@ int main(int argc, char** argv) {
     Bytes bytes(argv[i], argv[i] + std::strlen(argv[i]));
     if (!read_numbers(bytes, encoding, Text::argument, numbers, bad)) return refuse_word(bad);
   }
-  if (arguments == 0) {
+  if (arguments == 0 && watch && stdin_is_a_terminal()) {
+    // Ten as sortdemo draws them, so that a run from a menu shows a sort at once.
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    for (numbers.count = 0; numbers.count < value_count; ++numbers.count) {
+      numbers.values[numbers.count] = std::rand() % 100 + 1;
+    }
+  } else if (arguments == 0) {
     if (stdin_is_a_terminal()) {
       Refusal line;
       line.add(words.none_given);
@@ -185,6 +198,7 @@ int main(int argc, char** argv) {
     return line.ends_with();
   }
 
+  if (watch) return watch_sort(numbers.values.data(), numbers.count, words);
   write_passes(stdout, numbers.values.data(), numbers.count, words, steps);
   return ended(EXIT_SUCCESS);
 }

@@ -76,6 +76,11 @@ inline Layout layout_of(const int* values, std::size_t count, const Words& words
   return layout;
 }
 
+// The first value of line `line` of a row of `count` values, the longer lines first.
+inline std::size_t first_of_line(const Layout& layout, std::size_t count, std::size_t line) {
+  return (line * count + layout.lines - 1) / layout.lines;
+}
+
 // The values of a row after its label, the bar before index `bound` (none when bound is `count`),
 // and the counts.
 inline void add_row(Line& row, const Layout& layout, const int* values, std::size_t count,
@@ -86,7 +91,7 @@ inline void add_row(Line& row, const Layout& layout, const int* values, std::siz
   for (std::size_t i = 0; i < count; ++i) {
     if (i == next_line) {
       ++line;
-      next_line = (line * count + layout.lines - 1) / layout.lines;
+      next_line = first_of_line(layout, count, line);
       if (i > 0) row.end();
       row.pad_to(layout.label_width - 1);
       row.add(i == bound ? "|" : " ");

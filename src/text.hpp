@@ -305,7 +305,7 @@ inline std::size_t digits_of(int number, char (&digits)[12]) {
 
 // A line put together in memory, so that its columns can be padded and it goes out in one write
 // (which keeps the lines of runs that share a stream whole). Its columns are those a terminal
-// shows for its encoding. A line without a stream only measures.
+// shows for its encoding. A line without a stream measures, and holds what it was given.
 class Line {
  public:
   Line(std::FILE* out, Encoding encoding) : out_(out), encoding_(encoding) {}
@@ -315,7 +315,7 @@ class Line {
   void add(const char* text) { add(text, std::strlen(text)); }
   void add(const char* text, std::size_t size) {
     measure(text, size);
-    while (out_ != nullptr && size > 0) {
+    while (size > 0) {
       if (held_ == sizeof text_) write_held();
       const std::size_t room = sizeof text_ - held_;
       const std::size_t part = size < room ? size : room;
@@ -341,6 +341,10 @@ class Line {
   }
   std::size_t column() const { return column_; }
   Encoding encoding() const { return encoding_; }
+  // What a line without a stream holds so far (its last 512 bytes), as a screen keeps it.
+  const char* text() const { return text_; }
+  std::size_t size() const { return held_; }
+  void clear() { held_ = column_ = 0; }
   // With its line end, and the line begins again.
   void end() {
     add("\n", 1);

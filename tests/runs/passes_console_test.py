@@ -84,7 +84,7 @@ class PassesConsole(unittest.TestCase):
             text, status = shown_until(pid, console, lambda text: text.endswith(b". . ."),
                                        TIMEOUT)
             self.assertIsNone(status, f"ended with {status} before a key, having shown {text!r}")
-            self.assertIn(b"sortdemo-passes [--steps]", text, "no usage shown")
+            self.assertIn(b"sortdemo-passes [--steps | --watch]", text, "no usage shown")
             _, status = shown_until(pid, console, lambda text: False, 1)
             self.assertIsNone(status, "did not wait for a key")
             os.write(console, b"\r")
