@@ -35,10 +35,17 @@ echo "left [$(dd bs=64 count=1 2>/dev/null | od -An -tx1 | tr -d ' \n')]"
 """
 
 
+def as_a_terminal_has():
+    """The signals' actions of a terminal's session, whatever this run's are: a run that ignores
+    SIGHUP (as under nohup) would have the shell ignore it too, and no trap take it."""
+    for stop in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+        signal.signal(stop, signal.SIG_DFL)
+
+
 class Pause(unittest.TestCase):
     def started(self):
         terminal = pexpect.spawn("sh", ["-c", SCRIPT, ARGUMENTS[0]], encoding="utf-8",
-                                 timeout=WAIT, dimensions=(24, 80))
+                                 timeout=WAIT, dimensions=(24, 80), preexec_fn=as_a_terminal_has)
         self.addCleanup(terminal.close, force=True)
         terminal.expect(r"PAUSE is (\d+)")
         pid = int(terminal.match.group(1))
