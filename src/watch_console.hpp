@@ -32,13 +32,14 @@ inline constexpr Key pause_over = Key::none;
 
 namespace console {
 
-HANDLE found_screen = INVALID_HANDLE_VALUE;  // the console's screen as found, shown again after
-HANDLE keys = INVALID_HANDLE_VALUE;
-DWORD found_mode = 0;
+inline HANDLE found_screen =
+    INVALID_HANDLE_VALUE;  // the console's screen as found, shown again after
+inline HANDLE keys = INVALID_HANDLE_VALUE;
+inline DWORD found_mode = 0;
 
 // Hands the console back as it was: its own screen, with its colours and cursor, which the watch
 // never drew on, and its keys' mode. Its code page the watch never changes: it writes UTF-16.
-void restore() {
+inline void restore() {
   SetConsoleActiveScreenBuffer(found_screen);
   SetConsoleMode(keys, found_mode);
 }
@@ -156,13 +157,13 @@ class Console {
 
 namespace terminal {
 
-int keys = -1;
-termios found{};
-volatile std::sig_atomic_t resized = 0;
-constexpr char take_screen[] = "\033[?1049h\033[?25l";
-constexpr char leave_screen[] = "\033[m\033[?25h\033[?1049l";
+inline int keys = -1;
+inline termios found{};
+inline volatile std::sig_atomic_t resized = 0;
+inline constexpr char take_screen[] = "\033[?1049h\033[?25l";
+inline constexpr char leave_screen[] = "\033[m\033[?25h\033[?1049l";
 
-void write_all(const char* text, std::size_t size) {
+inline void write_all(const char* text, std::size_t size) {
   while (size > 0) {
     const ssize_t written = ::write(STDOUT_FILENO, text, size);
     if (written < 0 && errno == EINTR) continue;
@@ -173,7 +174,7 @@ void write_all(const char* text, std::size_t size) {
 }
 
 // Key by key, unechoed; the terminal's Ctrl-C, Ctrl-Z and Ctrl-\ still signal.
-void take() {
+inline void take() {
   termios raw = found;
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
   raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | IXON);
@@ -184,12 +185,12 @@ void take() {
 }
 
 // Only what a signal handler may do: write and tcsetattr.
-void restore() {
+inline void restore() {
   write_all(leave_screen, sizeof leave_screen - 1);
   tcsetattr(keys, TCSANOW, &found);
 }
 
-void handle(int signal_number, void (*handler)(int)) {
+inline void handle(int signal_number, void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
@@ -197,14 +198,14 @@ void handle(int signal_number, void (*handler)(int)) {
 }
 
 // The terminal restored, then the signal's own end of the program.
-void on_ending(int signal_number) {
+inline void on_ending(int signal_number) {
   restore();
   handle(signal_number, SIG_DFL);
   raise(signal_number);
 }
 
 // Suspended: the terminal restored while the shell has it; taken and drawn again on `fg`.
-void on_suspend(int) {
+inline void on_suspend(int) {
   const int saved = errno;
   restore();
   handle(SIGTSTP, SIG_DFL);
@@ -219,7 +220,7 @@ void on_suspend(int) {
   errno = saved;
 }
 
-void on_resize(int) { resized = 1; }
+inline void on_resize(int) { resized = 1; }
 
 }  // namespace terminal
 
