@@ -5,7 +5,9 @@
 set -eu
 # Without its menu builder, Wine writes menus and file associations into the home, not the prefix;
 # and its caches (Debian 13's Wine's fontconfig's) go beside the prefix, not into ~/.cache.
-export WINEPREFIX="$1" WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
+# Wine takes only an absolute prefix: a relative one (test.sh's, when it is stopped) is made one.
+WINEPREFIX=$(realpath -m -- "$1")
+export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
 export XDG_CACHE_HOME="$WINEPREFIX.cache"
 shift
 
