@@ -191,7 +191,7 @@ inline void restore() {
 }
 
 inline void handle(int signal_number, void (*handler)(int)) {
-  struct sigaction action {};
+  struct sigaction action = {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   sigaction(signal_number, &action, nullptr);
