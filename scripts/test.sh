@@ -23,6 +23,11 @@ scripts/install-deps.sh test windows arm
 git ls-files -z '*.cpp' '*.hpp' '*.c' | xargs -0 clang-format --dry-run -Werror
 git ls-files -z '*.sh' .ci/run | xargs -0 shellcheck
 git ls-files -z '*.py' | xargs -0 pyflakes3
+# No merge leaves its conflict markers in a tracked file.
+if git grep -n -E '^(<{7}|>{7})( |$)'; then
+  echo "test.sh: the lines above are a merge's conflict markers" >&2
+  exit 1
+fi
 # Where Wine's menu builder writes in the home, as the suite finds it and must leave it.
 wine_in_home() {
   find "$HOME/.config/menus" "$HOME/.local/share/applications" \
