@@ -160,6 +160,9 @@ namespace terminal {
 inline int keys = -1;
 inline termios found{};
 inline volatile std::sig_atomic_t resized = 0;
+// The signals' mask as found: resizes and suspensions are held back but while the watch waits for
+// a key (ppoll lets them in then), so that none comes between a look at `resized` and the wait.
+inline sigset_t waiting_mask{};
 inline constexpr char take_screen[] = "\033[?1049h\033[?25l";
 inline constexpr char leave_screen[] = "\033[m\033[?25h\033[?1049l";
 
@@ -240,6 +243,11 @@ class Console {
     for (const int ending : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) handle(ending, on_ending);
     handle(SIGTSTP, on_suspend);
     handle(SIGWINCH, on_resize);
+    sigset_t held;
+    sigemptyset(&held);
+    sigaddset(&held, SIGWINCH);
+    sigaddset(&held, SIGTSTP);
+    sigprocmask(SIG_BLOCK, &held, &waiting_mask);
     take();
     return Unwatchable::no;
   }
@@ -282,11 +290,20 @@ class Console {
     using terminal::keys;
     pollfd ready{keys, POLLIN, 0};
     if (held_ == 0) {
-      const int polled = poll(&ready, 1, pause);
+      // Resized, or back from a suspension, before the wait or during it.
+      if (terminal::resized) {
+        terminal::resized = 0;
+        return Key::redraw;
+      }
+      const timespec wait{pause / 1000, pause % 1000 * 1000000L};
+      const int polled = ppoll(&ready, 1, pause < 0 ? nullptr : &wait, &terminal::waiting_mask);
+      if (polled < 0 && errno == EINTR) {
+        terminal::resized = 0;
+        return Key::redraw;
+      }
       if (polled == 0) return pause_over;
       const ssize_t size = polled < 0 ? -1 : read(keys, typed_, sizeof typed_);
-      if (size < 0 && errno == EINTR) return Key::redraw;  // resized, or back from a suspension
-      if (size <= 0) return Key::quit;                     // the terminal is gone
+      if (size <= 0) return Key::quit;  // the terminal is gone
       held_ = static_cast<std::size_t>(size);
     }
     // Esc alone, or the start of what an arrow key or Home sends, which may come a moment later.
