@@ -6,10 +6,10 @@
 # UTF-8 for its whole run, as `chcp 950` has a Windows console read it; on a Big5 terminal it
 # runs as it is. Whatever stops it first says why on one line and what to do on the next, each
 # within 79 columns, and waits for a key too, so that a window opened from the menu never closes
-# before it is read. It takes no arguments (any are
+# before it is read. It takes one argument, --watch, for the watch of the sort (any other is
 # ignored, as sortdemo ignores its own), and nothing it reads (the locale's names, what luit
-# writes) goes into a command or a path: sortdemo and PAUSE are the ones in its own folder's
-# tree, and luit, locale and iconv are found on PATH as any command is.
+# writes) goes into a command or a path: sortdemo, sortdemo-passes and PAUSE are the ones in its
+# own folder's tree, and luit, locale and iconv are found on PATH as any command is.
 set -u
 set -f  # no word it splits is a pattern
 
@@ -84,6 +84,16 @@ stop() {
   pause "$terminal"
   exit "$1"
 }
+
+# run-sortdemo --watch, the menu's other action: the watch of ten numbers that sortdemo-passes
+# draws, which writes in the terminal's own encoding; where it cannot draw, the line that says so
+# is read before the window closes.
+if [ "${1:-}" = --watch ]; then
+  status=0
+  "$here/sortdemo-passes" --watch || status=$?
+  if [ "$status" -ne 0 ]; then pause "$terminal"; fi
+  exit "$status"
+fi
 
 # A name to show: the locale's, cut to fit its line, each byte a terminal would act on or could
 # not show a "?".

@@ -776,8 +776,8 @@ TEST(PassesFixtures, KeepEveryLineWithin80Columns) {
 }
 
 // Each man page's synopsis and exit statuses are its program's: sortdemo takes nothing and ends
-// with 0 or 1; sortdemo-passes takes numbers or reads them, watches them or ten of its own, and
-// refuses others with 2.
+// with 0 or 1; run-sortdemo takes --watch alone; sortdemo-passes takes numbers or reads them,
+// watches them or ten of its own, and refuses others with 2.
 TEST(ManPage, ShowsTheProgramsUsageAndStatuses) {
   struct Page {
     std::string path;
@@ -786,7 +786,9 @@ TEST(ManPage, ShowsTheProgramsUsageAndStatuses) {
   };
   for (const Page& page : std::vector<Page>{
            {man_page, {".B sortdemo"}, {".B 0", ".B 1"}},
-           {launcher_man_page, {".B run-sortdemo"}, {".B 0", ".B 1", ".B 127"}},
+           {launcher_man_page,
+            {".B run-sortdemo", ".RB [ \\-\\-watch ]"},
+            {".B 0", ".B 1", ".B 2", ".B 127"}},
            {passes_man_page,
             {".B sortdemo-passes", ".RB [ \\-\\-steps \" | \" \\-\\-watch ]", ".RB [ \\-\\- ]",
              ".I number ...", ".br", ".I command", ".B | sortdemo-passes",

@@ -284,6 +284,21 @@ class RunSortdemo(unittest.TestCase):
                     self.assertLessEqual(columns(line), 79, line)
                 self.assertEqual(self.press_a_key(terminal, prompt), status)
 
+    # The menu's other action: the watch at the window's keys, ended by q with nothing more;
+    # where it cannot draw, its line, then a key before the window closes, and its status.
+    def test_watches_the_sort_and_waits_where_it_cannot_draw(self):
+        variables = {"LANG": "C.UTF-8", "LOCPATH": self.suite.locale("C.UTF-8"), "TERM": "xterm"}
+        command = [self.suite.launcher(), "--watch"]
+        terminal = Terminal(self.suite.work, dict(variables, PATH="/usr/bin:/bin"), command)
+        self.addCleanup(terminal.close)
+        screen = terminal.wait_for(lambda s: any(line.startswith("as given") for line in s))
+        terminal.press("q")
+        self.assertEqual(terminal.wait_for_end(), 0, f"the screen: {screen}")
+        terminal, screen = self.run_to_the_prompt(dict(variables, TERM="dumb"), ENGLISH_PROMPT,
+                                                  command)
+        self.assertIn("--steps", screen[0])
+        self.assertEqual(self.press_a_key(terminal, ENGLISH_PROMPT), 2)
+
     # As GNU programs choose: LANGUAGE's list, unless the messages' locale is C; that locale by
     # LC_ALL, LC_MESSAGES, LANG, the first that is set.
     def test_chooses_the_readers_language_as_gnu_programs_do(self):
@@ -308,16 +323,18 @@ class RunSortdemo(unittest.TestCase):
         self.assertEqual((validated.returncode, validated.stdout + validated.stderr), (0, ""))
         with open(self.suite.entry, encoding="utf-8") as f:
             entry = f.read()
-        for line in ("Exec=run-sortdemo", "Terminal=true", "Name[zh_TW]=排序示範"):
+        for line in ("Exec=run-sortdemo", "Terminal=true", "Name[zh_TW]=排序示範",
+                     "Actions=watch;", "[Desktop Action watch]", "Exec=run-sortdemo --watch",
+                     "Name[zh_TW]=一步一步看排序"):
             self.assertRegex(entry, "(?m)^" + re.escape(line) + "$")
         self.assertRegex(entry, r"(?m)^Categories=(.*;)?Education;")
         self.assertTrue(os.access(self.suite.launcher(), os.X_OK))
 
 
-
 def columns(line):
     """The columns a terminal gives LINE: two for a wide character."""
     return sum(2 if unicodedata.east_asian_width(c) in "WF" else 1 for c in line)
+
 
 def cases():
     return sorted(name[len("test_"):] for name in dir(RunSortdemo) if name.startswith("test_"))
