@@ -4,9 +4,10 @@
 configure_file(packaging/windows/README.txt README.txt @ONLY NEWLINE_STYLE CRLF)
 configure_file(LICENSE LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
 configure_file(src/run-sortdemo.cmd run-sortdemo.cmd @ONLY NEWLINE_STYLE CRLF)
+configure_file(src/watch-sortdemo.cmd watch-sortdemo.cmd @ONLY NEWLINE_STYLE CRLF)
 install(TARGETS sortdemo sortdemo-passes DESTINATION .)
 install(FILES ${PROJECT_BINARY_DIR}/README.txt ${PROJECT_BINARY_DIR}/LICENSE.txt
-  ${PROJECT_BINARY_DIR}/run-sortdemo.cmd DESTINATION .)
+  ${PROJECT_BINARY_DIR}/run-sortdemo.cmd ${PROJECT_BINARY_DIR}/watch-sortdemo.cmd DESTINATION .)
 
 # Explorer's Details tab: each program's version information, from the project's version.
 enable_language(RC)

@@ -259,16 +259,18 @@ elif [ "$kind" = windows ]; then
 $top/sortdemo-passes.exe
 $top/LICENSE.txt
 $top/README.txt
-$top/run-sortdemo.cmd"
+$top/run-sortdemo.cmd
+$top/watch-sortdemo.cmd"
   expect_modes "the zip" '.*' "$(zipinfo "$zip" | grep -E '^[-d]')"
   expect_toolchain_record
   unzip -q "$zip" -d "$unpacked/zip"
   # The files the build tree's tests ran, byte for byte: what passed there is what users unzip.
-  for name in sortdemo.exe sortdemo-passes.exe run-sortdemo.cmd README.txt LICENSE.txt; do
+  for name in sortdemo.exe sortdemo-passes.exe run-sortdemo.cmd watch-sortdemo.cmd README.txt \
+    LICENSE.txt; do
     expect_same "$unpacked/zip/$top/$name" "$build/$name"
   done
   for pair in README.txt:packaging/windows/README.txt LICENSE.txt:LICENSE \
-    run-sortdemo.cmd:src/run-sortdemo.cmd; do
+    run-sortdemo.cmd:src/run-sortdemo.cmd watch-sortdemo.cmd:src/watch-sortdemo.cmd; do
     packaged=$unpacked/zip/$top/${pair%%:*}
     expect_crlf "$packaged"
     cmp -s <(sed 's/\r$//' "$packaged") "$source/${pair#*:}" ||

@@ -111,33 +111,33 @@ class Suite:
         with open(os.path.join(folder, "chcp.cmd"), "w", newline="") as f:
             f.write("@echo decoy chcp\r\n")
 
-    def folder(self, name, program="sortdemo"):
-        """A folder with the launcher, and beside it sortdemo.exe, the stand-in as sortdemo.exe,
-        a sortdemo.exe that Windows cannot start (program "damaged"), or (program None)
-        nothing."""
+    def folder(self, name, program="sortdemo", launcher="run-sortdemo.cmd", runs="sortdemo.exe"):
+        """A folder with the launcher, and beside it the program it RUNS (sortdemo.exe), the
+        stand-in in its place, one that Windows cannot start (program "damaged"), or (program
+        None) nothing."""
         folder = os.path.join(self.work, "cases", name)
         os.makedirs(folder)
-        shutil.copy(os.path.join(self.program_dir, "run-sortdemo.cmd"), folder)
+        shutil.copy(os.path.join(self.program_dir, launcher), folder)
         if program == "damaged":
-            with open(os.path.join(folder, "sortdemo.exe"), "wb") as f:
+            with open(os.path.join(folder, runs), "wb") as f:
                 f.write(b"damaged\r\n")  # Windows: "not a valid Win32 application"
         elif program:
-            shutil.copy(os.path.join(self.program_dir, "sortdemo.exe") if program == "sortdemo"
-                        else self.stand_in, os.path.join(folder, "sortdemo.exe"))
+            shutil.copy(os.path.join(self.program_dir, runs) if program == "sortdemo"
+                        else self.stand_in, os.path.join(folder, runs))
         self.plant_decoy_chcp(folder)  # for a start from inside the folder
         return folder
 
     def start(self, folder, from_inside=True, delayed=False, search_path=None, found=437,
-              how="cmd /c", status=0, system_root=None):
+              how="cmd /c", status=0, system_root=None, launcher="run-sortdemo.cmd"):
         """Starts the launcher in `folder` on a console on code page `found`, with the stand-in
         asked for `status` and SystemRoot set to `system_root` if given; returns its status, the
         console's code page after it, its standard output and error, and what the console
         showed."""
         if from_inside:
-            cwd, launcher = folder, "run-sortdemo.cmd"
+            cwd = folder
         else:
             cwd = self.elsewhere
-            launcher = windows_path(os.path.join(folder, "run-sortdemo.cmd"))
+            launcher = windows_path(os.path.join(folder, launcher))
             if how == "cmd /c":
                 launcher = for_cmd_line(launcher)
         out, err = os.path.join(self.work, "out"), os.path.join(self.work, "err")
@@ -310,6 +310,27 @@ class Launcher(unittest.TestCase):
                                  out.endswith(self.suite.prompt), status != 2, f"wrote {out!r}")
                 self.assertEqual(got, status, "did not pass on the status")
                 self.assertEqual(code_page, 437, "left the console on another code page")
+
+    # The watch's launcher: sortdemo-passes.exe --watch beside it, its status passed on, and the
+    # pause where it did not end with 0 (it could not start, or could not draw), so that what it
+    # said is read before a double-clicked window closes; without the program, what to do.
+    def test_WatchLauncherPassesTheStatusOnAndPausesWhereTheWatchFailed(self):
+        folder = self.suite.folder("watch", program="stand-in", launcher="watch-sortdemo.cmd",
+                                   runs="sortdemo-passes.exe")
+        for status in (0, 2, 9009):
+            with self.subTest(status=status):
+                got, code_page, out, err, shown = self.suite.start(
+                    folder, status=status, launcher="watch-sortdemo.cmd")
+                self.assertEqual(got, status, f"the console showed {shown!r}")
+                self.assertTrue(out.startswith(b"code page "), f"wrote {out!r}")
+                self.assertIn(b"\r\narguments: --watch\r\n", out, "not asked to watch")
+                self.assertEqual(self.suite.prompt in out, status != 0, f"wrote {out!r}")
+        missing = self.suite.folder("watch alone", program=None, launcher="watch-sortdemo.cmd",
+                                    runs="sortdemo-passes.exe")
+        got, code_page, out, err, shown = self.suite.start(missing, launcher="watch-sortdemo.cmd")
+        self.assertNotIn(got, (0, None))
+        self.assertIn(b"Not found: sortdemo-passes.exe.", out)
+        self.assertIn(self.suite.prompt, out)
 
 
 for case, name, delayed in FOLDERS:
