@@ -541,9 +541,9 @@ TEST(Documents, SayHowManyNumbersSortdemoPassesTakes) {
 // A Windows user opens or runs only what the zip holds, or Windows' own command interpreter.
 TEST(WindowsReadme, NamesOnlyTheFilesUsersHave) {
   static const std::regex file_name(R"([\w.-]+\.(cmd|exe|txt)\b)");
-  const std::vector<std::string> there = {"run-sortdemo.cmd", "watch-sortdemo.cmd", "sortdemo.exe",
-                                          "sortdemo-passes.exe", "README.txt", "LICENSE.txt",
-                                          "cmd.exe"};
+  const std::vector<std::string> there = {
+      "run-sortdemo.cmd", "watch-sortdemo.cmd", "sortdemo.exe", "sortdemo-passes.exe",
+      "README.txt",       "LICENSE.txt",        "cmd.exe"};
   for (const std::string& line : lines_of(windows_readme)) {
     for (std::sregex_iterator name(line.begin(), line.end(), file_name), end; name != end; ++name) {
       EXPECT_NE(std::find(there.begin(), there.end(), name->str()), there.end())
