@@ -110,6 +110,14 @@ class Run:
 
     def status(self):
         self.pump(lambda run: run.ended(), "the end of the run")
+        # All the program wrote is in the terminal by then, not all of it read yet.
+        while True:
+            try:
+                more = self.child.read_nonblocking(65536, timeout=0.1)
+            except (pexpect.TIMEOUT, pexpect.EOF):
+                break
+            self.written += more
+            self.stream.feed(more)
         with open(os.path.join(self.work, "status")) as f:
             return int(f.read())
 
