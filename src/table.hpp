@@ -143,6 +143,28 @@ inline void write_step(Line& line, const Layout& layout, const Words& words, con
   line.end();
 }
 
+// What a sort's passes tell once they are done: the pass after which the list was in order (0 for
+// the list as given), and where a sort that stops after a pass without an exchange would have
+// ended, with how many comparisons.
+struct Ending {
+  std::size_t in_order_after = 0;
+  std::size_t early_stop_after = 0;
+  std::size_t early_stop_comparisons = 0;
+
+  // As pass `number` ends, with its counts.
+  void count(std::size_t number, std::size_t comparisons, std::size_t exchanged) {
+    if (exchanged > 0) in_order_after = number;
+    if (early_stop_after == 0) {
+      early_stop_comparisons += comparisons;
+      if (exchanged == 0) early_stop_after = number;
+    }
+  }
+  // After the last pass, `passes`, which ends the early-stopping sort where none before did.
+  void end(std::size_t passes) {
+    if (early_stop_after == 0) early_stop_after = passes;
+  }
+};
+
 // A value as the table follows it through the sort: with the position it held in the list as
 // given. The sort asks only `<` of it, of the values alone, so equal ones keep their order.
 struct Tagged {
@@ -180,20 +202,14 @@ class PassesTable {
     }
     comparisons += compared_;
     exchanges += exchanged_;
-    if (exchanged_ > 0) in_order_after = pass_;
-    if (early_stop_after == 0) {
-      early_stop_comparisons += compared_;
-      if (exchanged_ == 0) early_stop_after = pass_;
-    }
+    ending.count(pass_, compared_, exchanged_);
     compared_ = exchanged_ = 0;
   }
 
   // The totals, once the sort is done.
   std::size_t comparisons = 0;
   std::size_t exchanges = 0;
-  std::size_t in_order_after = 0;
-  std::size_t early_stop_after = 0;
-  std::size_t early_stop_comparisons = 0;
+  Ending ending;
 
  private:
   Line& line_;
@@ -224,7 +240,8 @@ inline void write_passes(std::FILE* out, const int* given, std::size_t count, co
   PassesTable table(line, layout, words, count, steps);
   sort_ascending(values.data(), count, table);
   // The last pass ends the early-stopping sort too, where none before it exchanged nothing.
-  if (table.early_stop_after == 0) table.early_stop_after = count - 1;
+  table.ending.end(count - 1);
+  const Ending& ending = table.ending;
 
   line.add(words.total);
   line.pad_to(layout.counts_column == 0 ? layout.label_width : layout.counts_column);
@@ -233,17 +250,17 @@ inline void write_passes(std::FILE* out, const int* given, std::size_t count, co
   line.add(words.legend);
   if (steps) line.add(words.legend_of_steps);
   line.end();
-  if (table.in_order_after == 0) {
+  if (ending.in_order_after == 0) {
     line.add(words.in_order_as_given);
   } else {
     line.add(words.in_order_before_pass);
-    add_counted(line, words.pass, table.in_order_after);
+    add_counted(line, words.pass, ending.in_order_after);
     line.add(words.in_order_after_pass);
   }
   line.end();
   line.add(words.early_stop_before_pass);
-  add_counted(line, words.pass, table.early_stop_after);
+  add_counted(line, words.pass, ending.early_stop_after);
   line.add(words.early_stop_after_pass);
-  add_counted(line, words.early_stop_comparisons, table.early_stop_comparisons);
+  add_counted(line, words.early_stop_comparisons, ending.early_stop_comparisons);
   line.end();
 }

@@ -33,7 +33,7 @@ class WatchedSort {
     std::array<int, most_numbers> values{};
     std::memcpy(values.data(), given, count * sizeof *given);
     sort_ascending(values.data(), count, *this);
-    if (early_stop_after == 0) early_stop_after = count - 1;
+    ending.end(count - 1);
   }
 
   // What sort_ascending tells its watcher.
@@ -45,9 +45,8 @@ class WatchedSort {
   }
   void passed(const int*, std::size_t) {
     ++pass_;
-    const std::size_t exchanged = exchanges_[steps_] - exchanges_[first_of(pass_) - 1];
-    if (exchanged > 0) in_order_after = pass_;
-    if (early_stop_after == 0 && exchanged == 0) early_stop_after = pass_;
+    const std::size_t first = first_of(pass_);
+    ending.count(pass_, steps_ - first + 1, exchanges_[steps_] - exchanges_[first - 1]);
   }
 
   std::size_t count() const { return count_; }
@@ -78,8 +77,7 @@ class WatchedSort {
   }
 
   // After the sort, as the table says it.
-  std::size_t in_order_after = 0;
-  std::size_t early_stop_after = 0;
+  Ending ending;
 
  private:
   std::size_t count_;
@@ -352,16 +350,16 @@ inline void draw_watch(Screen& screen, const Watch& watch, const Words& words,
   blank();
   const std::size_t before_end = screen.lines();
   if (watch.at_end()) {
-    if (sort.in_order_after == 0) {
+    if (sort.ending.in_order_after == 0) {
       screen.add(words.in_order_as_given);
     } else {
       screen.add(words.in_order_before_pass);
-      add_counted(screen.line(), words.pass, sort.in_order_after);
+      add_counted(screen.line(), words.pass, sort.ending.in_order_after);
       screen.add(words.in_order_after_pass);
     }
     screen.end();
     screen.add(words.early_stop_before_pass);
-    add_counted(screen.line(), words.pass, sort.early_stop_after);
+    add_counted(screen.line(), words.pass, sort.ending.early_stop_after);
     screen.add(words.early_stop_after_pass);
     screen.end();
   } else if (watch.playing) {
