@@ -2,8 +2,9 @@
 # Builds sortdemo and runs its whole test suite: formatting and linters, the five presets side by
 # side (Linux, sanitizers, Windows under Wine, arm64 and armhf under qemu-user), then the machine
 # stages side by side: every command the documents show, two builds of the last commit compared,
-# the check that compares them tested too, the scripts stopped at marked moments, and the package
-# installed with apt beside a desktop's x11-utils on Debian 12 and 13.
+# the check that compares them tested too, the scripts stopped at marked moments, the package
+# installed with apt beside a desktop's x11-utils on Debian 12 and 13, and this script itself
+# where every preset fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # On SIGINT, SIGTERM or SIGHUP: the stage that runs is stopped and has ended before this does.
@@ -64,10 +65,7 @@ preset() {
 }
 
 # The presets share nothing but the machine's cores.
-presets=0
-side_by_side "preset default" "preset sanitize" "preset windows" "preset arm64" "preset armhf" ||
-  presets=$?
-[ "$presets" -eq 0 ]
+side_by_side "preset default" "preset sanitize" "preset windows" "preset arm64" "preset armhf"
 
 # The machine stages change this machine: the runner installs and removes the Debian package, the
 # reproducibility check builds as another user, the tests of the scripts mount and install a
@@ -99,23 +97,8 @@ readme() {
   version=${record#build/packages/sortdemo-}
   /usr/bin/python3 tests/checkers/check_toolchain_record.py "$record" "${version%.toolchain}" \
     linux arm64 armhf windows || return
-  packaged_as_tested
-}
-# The programs of the packages, built without the tests, are the bytes the presets tested.
-packaged_as_tested() {
-  local build tested program differ=()
-  for build in release windows-release arm64-release armhf-release; do
-    tested=${build%-release}
-    [ "$tested" != release ] || tested=default
-    for program in sortdemo sortdemo-passes; do
-      [ "$tested" != windows ] || program=$program.exe
-      cmp -s "build/$build/$program" "build/$tested/$program" || differ+=("build/$build/$program")
-    done
-  done
-  if [ ${#differ[@]} -ne 0 ]; then
-    echo "test.sh: these differ from the programs the presets tested:" "${differ[@]}" >&2
-    return 1
-  fi
+  # The programs of the packages, built without the tests, are the bytes the presets tested.
+  tests/checkers/check_packaged_as_tested.sh build
 }
 
 # Hang checks, not timings: in the foreground of the terminal, where its Ctrl-C reaches them.
@@ -131,8 +114,10 @@ stopped() { "${limited[@]}" 600 python3 tests/machine/interrupt_test.py "$1" .; 
 # the release, which must remove nothing. A copy, taken before the machine stages: the runner's
 # block of CONTRIBUTING.md runs that preset again, which makes its packages anew.
 apt_install() { "${limited[@]}" 600 tests/machine/apt_install_test.sh "$1" "$work"/deb/*.deb; }
+# This script itself, in a clone where no preset configures: it must fail, naming each.
+failing_preset() { "${limited[@]}" 900 tests/machine/failing_preset_test.sh; }
 machine_stages=(reproducible planted_reproducible "stopped reproducible" "stopped room"
-  "apt_install bookworm" "apt_install trixie")
+  "apt_install bookworm" "apt_install trixie" failing_preset)
 if [ -n "$privileged" ]; then
   # They share nothing: the runner works in the build folders here and in a home of its own, the
   # others in clones or Debian roots of their own.
