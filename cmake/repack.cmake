@@ -27,25 +27,10 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
       string(REGEX REPLACE "\nDescription:"
         "\nBuilt-Using: ${CPACK_SORTDEMO_BUILT_USING}\nDescription:" control "${control}")
     endif()
-    # The installed size as dpkg-gencontrol counts it, where CPack's depends on the filesystem it
-    # packed on: each file and link its size in KiB rounded up, any other entry 1. It counts the
-    # whole tree it is given, its top (the 1 below) and DEBIAN/ with it, as that is before the
-    # control file and the md5sums are written into it.
-    file(GLOB_RECURSE entries LIST_DIRECTORIES true RELATIVE ${tree} ${tree}/*)
-    set(kib 1)
-    foreach(entry IN LISTS entries)
-      if(entry MATCHES "^DEBIAN/(control|md5sums)$")
-        continue()
-      elseif(IS_SYMLINK ${tree}/${entry})
-        file(READ_SYMLINK ${tree}/${entry} target)
-        string(LENGTH "${target}" size)
-      elseif(IS_DIRECTORY ${tree}/${entry})
-        set(size 1)
-      else()
-        file(SIZE ${tree}/${entry} size)
-      endif()
-      math(EXPR kib "${kib} + (${size} + 1023) / 1024")
-    endforeach()
+    # The installed size as Debian counts it, where CPack's depends on the filesystem it packed
+    # on.
+    execute_process(COMMAND ${CMAKE_CURRENT_LIST_DIR}/installed_size.sh ${tree}
+      OUTPUT_VARIABLE kib OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
     string(REGEX REPLACE "\nInstalled-Size: [0-9]+" "\nInstalled-Size: ${kib}" control "${control}")
     file(WRITE ${tree}/DEBIAN/control "${control}")
     file(CHMOD ${tree}/DEBIAN/control PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)

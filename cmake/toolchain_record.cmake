@@ -22,8 +22,9 @@ foreach(query IN ITEMS -print-prog-name=cc1plus -print-libgcc-file-name
     OUTPUT_VARIABLE file OUTPUT_STRIP_TRAILING_WHITESPACE)
   list(APPEND files ${file})
 endforeach()
-# What cmake/repack.cmake packs with, and the archive and compression libraries CPack writes with.
-foreach(tool IN ITEMS dpkg-deb tar gzip zip unzip)
+# What cmake/repack.cmake packs and counts with, and the archive and compression libraries CPack
+# writes with.
+foreach(tool IN ITEMS dpkg-deb dpkg-gencontrol tar gzip zip unzip)
   find_program(tool_path ${tool})
   if(tool_path)
     list(APPEND files ${tool_path})

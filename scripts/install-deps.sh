@@ -18,18 +18,19 @@ big5_converter() {
 packages=()
 for job in "$@"; do
   case "$job" in
-    # python3-polib reads the catalogs of po/ into the programs' table of words, for every build.
-    build) packages+=(cmake ninja-build g++ python3 python3-polib) ;;
+    # python3-polib reads the catalogs of po/ into the programs' table of words, for every build;
+    # dpkg-dev's dpkg-gencontrol counts the .deb's Installed-Size.
+    build) packages+=(cmake ninja-build g++ python3 python3-polib dpkg-dev) ;;
     test)
       # For the Linux launcher's tests: a converter that shows Big5, a terminal whose screen they
       # read, the locales' sources they make zh_TW.UTF-8 from, and the desktop entry's validator;
       # gettext's msgfmt and i18nspector check the catalogs of po/; python3-editorconfig reads
       # .editorconfig for the check of every file's columns; mmdebstrap makes the Debian roots
       # that the package is installed in with apt; python3-pexpect types at a program on a
-      # pseudo-terminal, whose screen python3-pyte reads back.
+      # pseudo-terminal, whose screen python3-pyte reads back; dpkg-dev counts the .deb's size.
       packages+=(cmake ninja-build g++ libgtest-dev clang-format shellcheck pyflakes3 git python3
         python3-polib python3-debian python3-editorconfig python3-pexpect python3-pyte sudo lintian
-        man-db tzdata tmux locales desktop-file-utils gettext i18nspector "$(big5_converter)"
+        dpkg-dev man-db tzdata tmux locales desktop-file-utils gettext i18nspector "$(big5_converter)"
         mmdebstrap) ;;
     windows)
       # The x86-64 compiler builds an image of another machine for the image check's own test;
@@ -41,7 +42,7 @@ for job in "$@"; do
     # says why), and qemu-user to run what they build.
     arm)
       packages+=(cmake ninja-build g++-aarch64-linux-gnu g++-arm-linux-gnueabi googletest
-        qemu-user-static lintian python3 python3-polib python3-debian) ;;
+        qemu-user-static lintian python3 python3-polib python3-debian dpkg-dev) ;;
     bench)
       packages+=(cmake ninja-build g++ gcc libbenchmark-dev valgrind python3 python3-polib) ;;
     newcomer) packages+=(mmdebstrap util-linux mount git) ;;

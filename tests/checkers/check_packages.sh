@@ -124,17 +124,10 @@ if [ "$kind" != windows ] && [ -n "${architecture:-}" ]; then
     [[ ", $(field Built-Using), " == *", $built_with, "* ]] ||
       fail "Built-Using is '$(field Built-Using)', without '$built_with'"
   done
-  # Installed-Size as dpkg-gencontrol counts the tree it is given (deb-substvars(5)), counted
-  # again from the .deb's two archives: its data, and DEBIAN/ as it was before the control file
-  # and the md5sums were written into it. Each regular file and symbolic link takes its size in
-  # KiB rounded up, a file's second name nothing, and every other entry 1 (a folder, the top one
-  # of each archive among them).
-  installed_kib=$( (dpkg-deb --contents "$deb"
-    dpkg-deb --ctrl-tarfile "$deb" | tar -tv | grep -v -E ' \./(control|md5sums)$') |
-    LC_ALL=C awk '/^-/ { kib += int(($3 + 1023) / 1024); next }
-      /^l/ { kib += int((length(substr($0, index($0, " -> ") + 4)) + 1023) / 1024); next }
-      !/^h/ { kib += 1 }
-      END { print kib }')
+  # Installed-Size as Debian counts the .deb's tree, unpacked again.
+  rm -rf "$unpacked/deb-tree"
+  dpkg-deb --raw-extract "$deb" "$unpacked/deb-tree"
+  installed_kib=$("$source/cmake/installed_size.sh" "$unpacked/deb-tree")
   [ "$(field Installed-Size)" = "$installed_kib" ] ||
     fail "Installed-Size is '$(field Installed-Size)', where Debian's count is $installed_kib"
   expect_listing "the .deb" "$(dpkg-deb --contents "$deb" | awk '{print $6}')" "./

@@ -22,7 +22,7 @@ import sys
 
 from debian import deb822  # Debian's python3-debian
 
-PACKERS = ["cmake", "cpack", "ninja", "dpkg-deb", "tar", "gzip", "zip", "unzip"]
+PACKERS = ["cmake", "cpack", "ninja", "dpkg-deb", "dpkg-gencontrol", "tar", "gzip", "zip", "unzip"]
 TOOLCHAINS = {
     "linux": ("g++", "", "libc.a"),
     "arm64": ("aarch64-linux-gnu-g++", "aarch64-linux-gnu-", "libc.a"),
