@@ -261,9 +261,12 @@ class RunSortdemo(unittest.TestCase):
              ENGLISH_PROMPT, 127),
             ("a luit that cannot read Big5", zh_tw, self.suite.path_with_luit_without_big5(),
              "無法轉換 Big5", "sudo apt install xfonts-encodings", CHINESE_PROMPT, 127),
-            ("zh_TW.UTF-8 not installed",
-             {"LANG": "zh_TW.UTF-8", "LOCPATH": self.suite.no_locales}, "/usr/bin:/bin",
-             "沒有安裝 zh_TW.UTF-8 語系", "sudo dpkg-reconfigure locales", CHINESE_PROMPT, 1),
+            # A locale no machine has (Debian's locales-all has zh_TW.UTF-8 whatever LOCPATH
+            # says), for a reader of Chinese.
+            ("a locale not installed, in Chinese",
+             {"LANG": "zh_XX.UTF-8", "LANGUAGE": "zh_TW", "LOCPATH": self.suite.no_locales},
+             "/usr/bin:/bin", "沒有安裝 zh_XX.UTF-8 語系", "sudo dpkg-reconfigure locales",
+             CHINESE_PROMPT, 1),
             ("a terminal in ASCII", {"LANG": "C"}, "/usr/bin:/bin",
              "is neither UTF-8 nor Big5", "zh_TW.UTF-8", ENGLISH_PROMPT, 1),
             # A name that would clear the screen, were its escape written as it is.
