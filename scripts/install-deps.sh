@@ -30,8 +30,8 @@ for job in "$@"; do
       # pseudo-terminal, whose screen python3-pyte reads back; dpkg-dev counts the .deb's size.
       packages+=(cmake ninja-build g++ libgtest-dev clang-format shellcheck pyflakes3 git python3
         python3-polib python3-debian python3-editorconfig python3-pexpect python3-pyte sudo lintian
-        dpkg-dev man-db tzdata tmux locales desktop-file-utils gettext i18nspector "$(big5_converter)"
-        mmdebstrap) ;;
+        dpkg-dev man-db tzdata tmux locales desktop-file-utils gettext i18nspector
+        "$(big5_converter)" mmdebstrap) ;;
     windows)
       # The x86-64 compiler builds an image of another machine for the image check's own test;
       # python3-pyte reads back the screen of sortdemo-passes --watch in Wine's console.

@@ -1,0 +1,169 @@
+#!/usr/bin/python3
+"""Holds each document's picture of `sortdemo-passes --watch 56 2 9 4 1` after six presses of
+Space to the screen the program draws then, at a pseudo-terminal of 80 x 24 driven by Debian's
+python3-pexpect and read back by python3-pyte: README.md's in English, README.zh-TW.md's and
+README.txt's (which on Windows shows the Chinese screen) in zh_TW.UTF-8. The Windows console is
+drawn from the same layout as the terminal, so the Linux program's screen stands for both.
+
+  watch_pictures_test.py PROGRAM SOURCE_DIR [CASE...]
+  watch_pictures_test.py --list
+"""
+import os
+import re
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+import pexpect
+import pyte
+
+WAIT = 30  # seconds for the screen to show each step: a hang check, not a timing
+COMMAND = "sortdemo-passes --watch 56 2 9 4 1"
+PRESSES = 6
+# Each document with its pictures: the language the screen is drawn in, how a picture is (a Markdown fence, or README.txt's indent of four spaces).
+# set apart in it (a Markdown fence, or README.txt's indent of four spaces), and how many it
+# shows (README.txt one in each language's half).
+DOCUMENTS = {
+    "README.md": ("en", "fence", 1),
+    "README.zh-TW.md": ("zh_TW", "fence", 1),
+    "packaging/windows/README.txt": ("zh_TW", "indent", 2),
+}
+
+
+def pictures(text, form):
+    """The pictures of the text: each sample set apart right after a paragraph that names
+    COMMAND, as its lines, blank ones at either end left out."""
+    lines = text.splitlines()
+    found = []
+    for number, line in enumerate(lines):
+        if COMMAND not in line:
+            continue
+        at = number + 1
+        while at < len(lines) and lines[at].strip() and not lines[at].startswith(("```", "    ")):
+            at += 1  # the rest of the paragraph
+        while at < len(lines) and not lines[at].strip():
+            at += 1
+        picture = []
+        if form == "fence" and at < len(lines) and lines[at].startswith("```"):
+            at += 1
+            while at < len(lines) and not lines[at].startswith("```"):
+                picture.append(lines[at])
+                at += 1
+        elif form == "indent":
+            while at < len(lines) and (lines[at].startswith("    ") or not lines[at].strip()):
+                picture.append(lines[at][4:])
+                at += 1
+        while picture and not picture[-1].strip():
+            picture.pop()
+        if picture:
+            found.append([line.rstrip() for line in picture])
+    return found
+
+
+def screen_after_presses(program, language, locales):
+    """The top lines of the screen, as many as a picture may show, once Space was pressed
+    PRESSES times; the run then ended with q."""
+    environment = {"PATH": "/usr/bin:/bin", "TERM": "xterm", "LOCPATH": locales}
+    if language == "en":
+        environment["LANG"] = "C.UTF-8"
+    else:
+        environment.update(LANG="zh_TW.UTF-8", LANGUAGE="zh_TW")
+    screen = pyte.Screen(80, 24)
+    stream = pyte.ByteStream(screen)
+    child = pexpect.spawn(program, ["--watch", *COMMAND.split()[2:]], env=environment,
+                          dimensions=(24, 80), preexec_fn=_default_signals)
+    try:
+        for presses in range(PRESSES + 1):
+            # The totals line counts the comparisons made, one a press.
+            total = re.compile(rf"^(total|合計) +(比較 )?{presses} (comparisons?|次)", re.M)
+            deadline = time.monotonic() + WAIT
+            while not total.search("\n".join(screen.display)):
+                if time.monotonic() > deadline:
+                    raise AssertionError(f"{presses} comparisons not shown within {WAIT} s:\n"
+                                         + "\n".join(screen.display))
+                try:
+                    stream.feed(child.read_nonblocking(65536, timeout=0.1))
+                except pexpect.TIMEOUT:
+                    pass
+            if presses < PRESSES:
+                child.send(" ")
+        return [line.rstrip() for line in screen.display]
+    finally:
+        child.send("q")
+        child.close(force=True)
+
+
+def _default_signals():
+    for signum in (signal.SIGINT, signal.SIGHUP, signal.SIGTERM, signal.SIGQUIT):
+        signal.signal(signum, signal.SIG_DFL)
+
+
+def faults(text, form, count, screen):
+    """What is wrong with the text's pictures against the screen: fewer or more than COUNT, or
+    one that is not the screen's top, line by line."""
+    found = pictures(text, form)
+    if len(found) != count:
+        return [f"{len(found)} pictures after naming {COMMAND}, where there must be {count}"]
+    return [f"picture {number + 1} is not the screen's top:\n" + "\n".join(picture)
+            for number, picture in enumerate(found) if picture != screen[:len(picture)]]
+
+
+class WatchPictures(unittest.TestCase):
+    program = source = locales = None
+
+    def check(self, document):
+        language, form, count = DOCUMENTS[document]
+        with open(os.path.join(self.source, document), encoding="utf-8-sig") as f:
+            text = f.read()
+        self.assertEqual(faults(text, form, count,
+                                screen_after_presses(self.program, language, self.locales)), [],
+                         document)
+
+    def test_ReadmeShowsTheScreenInEnglish(self):
+        self.check("README.md")
+
+    def test_ChineseReadmeShowsTheScreenInChinese(self):
+        self.check("README.zh-TW.md")
+
+    def test_WindowsReadmeShowsTheChineseScreenInBothLanguages(self):
+        self.check("packaging/windows/README.txt")
+
+    # The check on planted documents: a picture with a mark one cell off, with the settled part
+    # moved, of the step before, and a paragraph that names the command with no picture after it;
+    # and a sound one.
+    def test_CheckRefusesEachPlantedPicture(self):
+        screen = screen_after_presses(self.program, "en", self.locales)
+        sound = ("After six presses of Space, " + COMMAND + " shows:\n\n"
+                 "    pass 2     2   4   9   1 |56\n                  ^^  ^^\n\nNext.\n")
+        self.assertEqual(faults(sound, "indent", 1, screen), [])
+        for planted, form, why in (
+                (sound.replace("^^  ^^", "^^   ^^"), "indent", "a mark one cell off"),
+                (sound.replace("|56", "| 56"), "indent", "the settled part moved"),
+                ("Here is " + COMMAND + ":\n\n```text\npass 2     2   9   4   1 |56\n```\n", "fence",
+                 "the step before"),
+                ("Here is " + COMMAND + ".\n\nNo picture.\n", "fence", "no picture")):
+            self.assertNotEqual(faults(planted, form, 1, screen), [], why)
+
+
+def cases():
+    return sorted(name[len("test_"):] for name in dir(WatchPictures) if name.startswith("test_"))
+
+
+if __name__ == "__main__":
+    if sys.argv[1:] == ["--list"]:
+        print(";".join(cases()))
+        sys.exit(0)
+    WatchPictures.program, WatchPictures.source = sys.argv[1:3]
+    chosen = sys.argv[3:] or cases()
+    with tempfile.TemporaryDirectory() as locales:
+        subprocess.run(["localedef", "-i", "zh_TW", "-f", "UTF-8",
+                        os.path.join(locales, "zh_TW.UTF-8")], check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        WatchPictures.locales = locales
+        names = [f"test_{case}" for case in cases() if case in chosen]
+        suite = unittest.TestSuite(WatchPictures(name) for name in names)
+        result = unittest.TextTestRunner(verbosity=2).run(suite)
+    sys.exit(0 if result.wasSuccessful() and names else 1)
