@@ -63,7 +63,7 @@ class Suite:
         self.made = set()
 
     def locale(self, name):
-        """LOCPATH with the locale NAME (zh_TW.UTF-8, zh_TW.BIG5, C.UTF-8) made in it."""
+        """LOCPATH with the locale NAME (zh_TW.UTF-8, zh_TW.BIG5, C.UTF-8, ...) made in it."""
         if name not in self.made:
             source, charmap = name.split(".")
             subprocess.run(["localedef", "-i", source, "-f", charmap,
@@ -229,18 +229,21 @@ class RunSortdemo(unittest.TestCase):
     # xterm shows a Big5 locale through luit of its own: the launcher must leave the bytes alone,
     # which a second conversion would garble. That luit ends with 0 whatever its program's
     # status, so the launcher's goes to a file.
+    # So on a Hong Kong terminal's BIG5-HKSCS, which holds Big5.
     def test_runs_the_program_as_it_is_on_a_big5_terminal(self):
-        variables = {"LANG": "zh_TW.BIG5", "LOCPATH": self.suite.locale("zh_TW.BIG5"),
-                     "PATH": "/usr/bin:/bin"}
-        status_file = os.path.join(self.suite.work, "big5-status")
-        big5_terminal = ["luit", "-encoding", "Big5", "--", "env", "-i",
-                         *(f"{k}={v}" for k, v in variables.items()),
-                         "sh", "-c", '"$0"; echo "$?" >"$1"', self.suite.launcher(), status_file]
-        terminal, screen = self.run_to_the_prompt({}, CHINESE_PROMPT, big5_terminal)
-        self.assert_the_listing(screen, CHINESE_PROMPT)
-        self.press_a_key(terminal, CHINESE_PROMPT)
-        with open(status_file) as f:
-            self.assertEqual(f.read(), "0\n")
+        for locale, encoding in (("zh_TW.BIG5", "Big5"), ("zh_TW.BIG5-HKSCS", "BIG5-HKSCS")):
+            with self.subTest(locale):
+                variables = {"LANG": locale, "LOCPATH": self.suite.locale(locale),
+                             "PATH": "/usr/bin:/bin"}
+                status_file = os.path.join(self.suite.work, f"{locale}-status")
+                big5_terminal = ["luit", "-encoding", encoding, "--", "env", "-i",
+                                 *(f"{k}={v}" for k, v in variables.items()), "sh", "-c",
+                                 '"$0"; echo "$?" >"$1"', self.suite.launcher(), status_file]
+                terminal, screen = self.run_to_the_prompt({}, CHINESE_PROMPT, big5_terminal)
+                self.assert_the_listing(screen, CHINESE_PROMPT)
+                self.press_a_key(terminal, CHINESE_PROMPT)
+                with open(status_file) as f:
+                    self.assertEqual(f.read(), "0\n")
 
     def test_ends_with_the_programs_status(self):
         copy = self.suite.copy_with("sortdemo", SORTDEMO_OF_STATUS_3)
@@ -310,6 +313,9 @@ class RunSortdemo(unittest.TestCase):
         cases = [
             ({"LANG": "zh_TW.UTF-8", "LANGUAGE": "en"}, ENGLISH_PROMPT),
             ({"LANG": "zh_TW.UTF-8", "LANGUAGE": "fr:zh_TW:en"}, CHINESE_PROMPT),
+            # English, with or without its territory, before the catalog's language.
+            ({"LANG": "zh_TW.UTF-8", "LANGUAGE": "en:zh_TW"}, ENGLISH_PROMPT),
+            ({"LANG": "zh_TW.UTF-8", "LANGUAGE": "en_GB:zh_TW"}, ENGLISH_PROMPT),
             ({"LANG": "C.UTF-8", "LANGUAGE": "zh_TW"}, ENGLISH_PROMPT),
             ({"LANG": "C.UTF-8", "LC_MESSAGES": "zh_TW.UTF-8"}, CHINESE_PROMPT),
             ({"LANG": "zh_TW.UTF-8", "LC_MESSAGES": "C.UTF-8"}, ENGLISH_PROMPT),
