@@ -44,6 +44,13 @@ inline void restore() {
   SetConsoleMode(keys, found_mode);
 }
 
+// Ctrl-Break, the window's closing, a logoff or a shutdown end the process once this returns: the
+// console is handed back first, to the command prompt that started the watch.
+inline BOOL WINAPI restore_before_the_end(DWORD) {
+  restore();
+  return FALSE;
+}
+
 }  // namespace console
 
 class Console {
@@ -70,6 +77,7 @@ class Console {
     const CONSOLE_CURSOR_INFO hidden{25, FALSE};
     SetConsoleCursorInfo(screen_, &hidden);
     // Key by key, Ctrl-C among them, and the window's changes of size.
+    SetConsoleCtrlHandler(restore_before_the_end, TRUE);
     SetConsoleMode(keys, ENABLE_WINDOW_INPUT);
     return Unwatchable::no;
   }
