@@ -2,8 +2,8 @@
 """Holds the documents users read to the programs: each sample run is one its platform draws in
 the second it names, each walkthrough of the sort is of it, each package name carries the
 project's version, and the facts readers act on (a command to type, a file to open, a count, a
-status) hold; and each check that could pass whatever the documents say on documents planted
-with the fault it is for, which it must refuse.
+status) hold; and tries each check that could pass whatever the documents say on documents
+planted with the fault it is for, which it must refuse.
 
   documents_test.py SOURCE_DIR VERSION SORTDEMO SORTDEMO_PASSES [CASE...]
   documents_test.py --list
@@ -218,7 +218,7 @@ def torn_chinese_lines(path, last, markdown):
         fence = markdown and content.startswith("```")
         in_fence = in_fence != fence
         text.append(content != "" and indent < 4 and not fence and not in_fence
-                    and content.strip("-=") != ""
+                    and line.strip("-=") != ""
                     and not (markdown and content[0] in "#|"))
     torn = []
     for number in range(min(len(lines), end_of_part) - 1):
@@ -654,7 +654,7 @@ class Documents(unittest.TestCase):
     def test_WindowsReadme__WordsCheckRefusesAReadmeThatNoLongerNamesAWord(self):
         """The check on a README.txt and a fixture of its own, small: one that no longer names a
         word of the fixture, in either part, must be refused for that word alone."""
-        english = ('English\n  In "Properties", click "Unblock".\n  Not "Smart App Control".\n')
+        english = 'English\n  In "Properties", click "Unblock".\n  Not "Smart App Control".\n'
         # What an English Windows shows may be quoted in the Chinese too.
         chinese = "在「內容」中，按「解除封鎖」（英文是「Unblock」）。\n"
         for planted, text, refusal in (
