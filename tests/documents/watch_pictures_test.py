@@ -23,7 +23,7 @@ import pyte
 WAIT = 30  # seconds for the screen to show each step: a hang check, not a timing
 COMMAND = "sortdemo-passes --watch 56 2 9 4 1"
 PRESSES = 6
-# Each document with its pictures: the language the screen is drawn in, how a picture is (a Markdown fence, or README.txt's indent of four spaces).
+# Each document with its pictures: the language the screen is drawn in, how a picture is
 # set apart in it (a Markdown fence, or README.txt's indent of four spaces), and how many it
 # shows (README.txt one in each language's half).
 DOCUMENTS = {
@@ -142,8 +142,8 @@ class WatchPictures(unittest.TestCase):
         for planted, form, why in (
                 (sound.replace("^^  ^^", "^^   ^^"), "indent", "a mark one cell off"),
                 (sound.replace("|56", "| 56"), "indent", "the settled part moved"),
-                ("Here is " + COMMAND + ":\n\n```text\npass 2     2   9   4   1 |56\n```\n", "fence",
-                 "the step before"),
+                ("Here is " + COMMAND + ":\n\n```text\npass 2     2   9   4   1 |56\n```\n",
+                 "fence", "the step before"),
                 ("Here is " + COMMAND + ".\n\nNo picture.\n", "fence", "no picture")):
             self.assertNotEqual(faults(planted, form, 1, screen), [], why)
 
