@@ -41,28 +41,29 @@ class Terminal:
         self.pid = self.child.pid
 
     def read(self, wait):
-        """Takes what the program has written within WAIT seconds; nothing once the terminal is
-        closed, on this side or by all that had it open."""
+        """Takes what the program has written within WAIT seconds; False, having waited, once the
+        terminal is closed, on this side or by all that had it open."""
         if self.hung_up:
             time.sleep(wait)
-            return
+            return False
         try:
             more = self.child.read_nonblocking(65536, timeout=wait)
         except pexpect.TIMEOUT:
-            return
+            return True
         except pexpect.EOF:
             time.sleep(wait)
-            return
+            return False
         self.written += more
         self.stream.feed(more)
+        return True
 
     def read_the_rest(self):
         """Takes what is left in the terminal once the program has ended: on a busy machine it can
         end between two reads."""
         length = -1
-        while length != len(self.written) and not self.hung_up:
+        while length < len(self.written):
             length = len(self.written)
-            self.read(0.1)
+            self.read(0)
 
     def pump(self, until, what, wait=WAIT):
         """Reads on until until(self) holds; fails, naming WHAT and showing the screen, after WAIT
@@ -115,4 +116,6 @@ class Terminal:
 
     def close(self):
         """Ends the program if it runs still, and closes the terminal."""
+        if self.status() is not None:
+            self.child.ptyproc.delayafterclose = 0  # for the program to notice: it has ended
         self.child.close(force=True)
