@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Tests sortdemo-passes.exe alone in a console of its own, under Wine, as Explorer starts it.
 
   passes_console_test.py PROGRAM WINE_RUN PREFIX [CASE...]

@@ -73,7 +73,9 @@ class Terminal:
             if time.monotonic() > deadline:
                 raise AssertionError(f"{what} not shown within {wait} s; the screen:\n"
                                      + self.text())
-            self.read(0.1)
+            if not self.read(0.1) and self.status() is not None and not until(self):
+                raise AssertionError(f"the program ended before {what}; the screen:\n"
+                                     + self.text())
 
     def text(self):
         return "\n".join(line.rstrip() for line in self.screen.display)
