@@ -8,8 +8,10 @@
 Each needs root or sudo and changes the machine (a build as another user, a package installed,
 a mount), so scripts/test.sh runs them among its machine stages, never a preset.
 
-Each script runs on a pseudo-terminal of its own, as in a terminal (Debian's pexpect's, through
-tests/wine/terminal.py, found on PYTHONPATH), with a TMPDIR of its own.
+Each script runs on a pseudo-terminal of its own, as in a terminal, with a TMPDIR of its own and
+the signals' actions a terminal's session starts with, whatever this run's (a CI shell may ignore
+SIGHUP). Debian's pexpect drives it, through tests/wine/terminal.py: run this as test.sh does,
+`PYTHONPATH=tests/wine /usr/bin/python3 tests/machine/interrupt_test.py CASE .`.
 Stopped by Ctrl-C, SIGTERM or a closed terminal, it must end with that signal, leave no process of
 its session running and no folder in its TMPDIR, and say on its last line that it was
 interrupted; killed outright, it leaves its folder, which its next run must remove and say so.

@@ -123,6 +123,7 @@ class RunSortdemo(unittest.TestCase):
         # Either prompt ends the wait, so that the wrong one fails at once.
         terminal.pump(lambda t: t.status() is not None or
                       t.lines()[-1:] in ([ENGLISH_PROMPT], [CHINESE_PROMPT]), "a prompt")
+        terminal.read_the_rest()
         screen = terminal.lines()
         self.assertEqual(screen[-1:], [prompt], f"the screen, with {variables}: {screen}")
         time.sleep(0.5)

@@ -119,5 +119,5 @@ class Terminal:
     def close(self):
         """Ends the program if it runs still, and closes the terminal."""
         if self.status() is not None:
-            self.child.ptyproc.delayafterclose = 0  # for the program to notice: it has ended
+            self.child.ptyproc.delayafterclose = 0  # it has ended: no wait for it to hang up
         self.child.close(force=True)
