@@ -22,22 +22,22 @@ for job in "$@"; do
     # dpkg-dev's dpkg-gencontrol counts the .deb's Installed-Size.
     build) packages+=(cmake ninja-build g++ python3 python3-polib dpkg-dev) ;;
     test)
-      # For the Linux launcher's tests: a converter that shows Big5, a terminal whose screen they
-      # read, the locales' sources they make zh_TW.UTF-8 from, and the desktop entry's validator;
-      # gettext's msgfmt and i18nspector check the catalogs of po/; python3-editorconfig reads
-      # .editorconfig for the check of every file's columns; mmdebstrap makes the Debian roots
-      # that the package is installed in with apt; python3-pexpect types at a program on a
-      # pseudo-terminal, whose screen python3-pyte reads back; dpkg-dev counts the .deb's size.
+      # For the Linux launcher's tests: a converter that shows Big5, the locales' sources they
+      # make zh_TW.UTF-8 from, and the desktop entry's validator; gettext's msgfmt and i18nspector
+      # check the catalogs of po/; python3-editorconfig reads .editorconfig for the check of every
+      # file's columns; mmdebstrap makes the Debian roots that the package is installed in with
+      # apt; python3-pexpect types at a program on a pseudo-terminal, whose screen python3-pyte
+      # reads back; dpkg-dev counts the .deb's size.
       packages+=(cmake ninja-build g++ libgtest-dev clang-format shellcheck pyflakes3 git python3
         python3-polib python3-debian python3-editorconfig python3-pexpect python3-pyte sudo lintian
-        dpkg-dev man-db tzdata tmux locales desktop-file-utils gettext i18nspector
-        "$(big5_converter)" mmdebstrap) ;;
+        dpkg-dev man-db tzdata locales desktop-file-utils gettext i18nspector "$(big5_converter)"
+        mmdebstrap) ;;
     windows)
       # The x86-64 compiler builds an image of another machine for the image check's own test;
-      # python3-pyte reads back the screen of sortdemo-passes --watch in Wine's console.
+      # python3-pexpect starts the programs in Wine's console, whose screen python3-pyte reads.
       packages+=(cmake ninja-build g++-mingw-w64-i686 g++-mingw-w64-x86-64-posix googletest wine
         wine32:i386 util-linux zip unzip python3 python3-polib python3-debian python3-pefile
-        python3-pyte) ;;
+        python3-pexpect python3-pyte) ;;
     # Debian's cross compilers for arm64 and for ARMv6 (armel's, as cmake/armv6-linux-gnueabi.cmake
     # says why), and qemu-user to run what they build.
     arm)

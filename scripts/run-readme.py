@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Runs every command README.md, CONTRIBUTING.md and README.zh-TW.md show, as written, and checks
 what their sample runs print.
 

@@ -109,7 +109,9 @@ reproducible() { "${limited[@]}" 1800 scripts/check-reproducible.sh; }
 planted_reproducible() {
   umask 022 && "${limited[@]}" 1800 tests/machine/check_reproducible_test.sh
 }
-stopped() { "${limited[@]}" 600 python3 tests/machine/interrupt_test.py "$1" .; }
+# It drives the scripts at terminals by Debian's pexpect, which only Debian's own Python has.
+interrupt_test=(env PYTHONPATH=tests/wine /usr/bin/python3 tests/machine/interrupt_test.py)
+stopped() { "${limited[@]}" 600 "${interrupt_test[@]}" "$1" .; }
 # The default preset's .deb, installed with apt beside a desktop's x11-utils in a fresh root of
 # the release, which must remove nothing. A copy, taken before the machine stages: the runner's
 # block of CONTRIBUTING.md runs that preset again, which makes its packages anew.
@@ -127,7 +129,7 @@ if [ -n "$privileged" ]; then
     "$work/deb/"
   side_by_side readme "${machine_stages[@]}"
   # After the runner, alone: it installs a stand-in sortdemo package.
-  run "${limited[@]}" 600 python3 tests/machine/interrupt_test.py runner .
+  run "${limited[@]}" 600 "${interrupt_test[@]}" runner .
 else
   readme
   if [ -n "${CI:-}" ]; then

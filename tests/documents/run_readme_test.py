@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Tests the documents' runner on small projects, each with one fault planted in its documents:
 the runner must fail on each and name the fault, and pass the project that has none.
 

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Stops the suite's scripts as a developer would, at a marked moment, and checks what is left.
 
   interrupt_test.py reproducible PROJECT_DIR   check-reproducible.sh, interrupted while it builds
@@ -8,16 +8,17 @@
 Each needs root or sudo and changes the machine (a build as another user, a package installed,
 a mount), so scripts/test.sh runs them among its machine stages, never a preset.
 
-Each script runs on a pseudo-terminal of its own, as in a terminal, with a TMPDIR of its own.
+Each script runs on a pseudo-terminal of its own, as in a terminal, with a TMPDIR of its own and
+the signals' actions a terminal's session starts with, whatever this run's (a CI shell may ignore
+SIGHUP). Debian's pexpect drives it, through tests/wine/terminal.py: run this as test.sh does,
+`PYTHONPATH=tests/wine /usr/bin/python3 tests/machine/interrupt_test.py CASE .`.
 Stopped by Ctrl-C, SIGTERM or a closed terminal, it must end with that signal, leave no process of
 its session running and no folder in its TMPDIR, and say on its last line that it was
 interrupted; killed outright, it leaves its folder, which its next run must remove and say so.
 The runner's cases install a stand-in package named sortdemo, and never where one is installed.
 """
 import os
-import pty
 import re
-import select
 import shutil
 import signal
 import subprocess
@@ -25,82 +26,62 @@ import sys
 import tempfile
 import time
 
+from terminal import Terminal  # tests/wine, on PYTHONPATH
+
 SUDO = [] if os.geteuid() == 0 else ["sudo"]
 # Installs and removes the stand-in package, waiting for another apt at work rather than failing.
 APT = [*SUDO, "apt-get", "--yes", "-q", "-o", "DPkg::Lock::Timeout=300"]
 
 
-class Script:
+class Script(Terminal):
     """A script started on a pseudo-terminal of its own: the terminal's Ctrl-C reaches its
     foreground process group, and closing the terminal hangs the session up."""
 
     def __init__(self, argv, tmp, cwd, **env):
-        self.pid, self.terminal = pty.fork()
-        if self.pid == 0:
-            try:
-                os.chdir(cwd)
-                os.execvpe(argv[0], argv, dict(os.environ, TMPDIR=tmp, **env))
-            finally:
-                os._exit(127)
-        self.output, self.status = b"", None
-
-    def read(self, wait):
-        if self.terminal is not None and select.select([self.terminal], [], [], wait)[0]:
-            try:
-                self.output += os.read(self.terminal, 65536)
-            except OSError:  # its side is closed
-                time.sleep(wait)
+        super().__init__(argv, env=dict(os.environ, TMPDIR=tmp, **env), cwd=cwd)
 
     def wait_for(self, moment, limit=300):
         """Reads on until moment() holds; False if the script ended or the limit passed first."""
         deadline = time.monotonic() + limit
-        while time.monotonic() < deadline and not self.ended():
+        while time.monotonic() < deadline and self.status() is None:
             if moment():
                 return True
             self.read(0.1)
         return False
 
     def says(self, pattern):
-        return lambda: re.search(pattern, self.output.decode("utf-8", "replace"), re.M)
+        return lambda: re.search(pattern, self.written.decode("utf-8", "replace"), re.M)
 
     def runs(self, name):
         """A process of the script's session named `name` is running."""
         return lambda: any(comm(pid) == name for pid in session(self.pid, grace=0))
 
-    def ended(self):
-        if self.status is None:
-            done, wait_status = os.waitpid(self.pid, os.WNOHANG)
-            if done:
-                self.status = os.waitstatus_to_exitcode(wait_status)
-        return self.status is not None
+    def interrupt(self):
+        """Ctrl-C at the terminal."""
+        self.send(b"\x03")
 
     def finish(self, limit=120):
         """Its status once it has ended (None if it is still running after `limit` seconds)."""
         deadline = time.monotonic() + limit
-        while not self.ended() and time.monotonic() < deadline:
+        while self.status() is None and time.monotonic() < deadline:
             self.read(0.1)
-        self.read(0)
-        return self.status
+        self.read_the_rest()
+        return self.status()
 
     def last_line(self):
         """Its last line, but for the terminal's echoes of Ctrl-C."""
-        lines = [line for line in self.output.decode("utf-8", "replace").replace("\r", "")
+        lines = [line for line in self.written.decode("utf-8", "replace").replace("\r", "")
                  .splitlines() if line.replace("^C", "").strip()]
         return lines[-1] if lines else ""
-
-    def hang_up(self):
-        os.close(self.terminal)
-        self.terminal = None
 
     def kill_session(self):
         """Ends what is left of the session, as this test's own processes."""
         for pid in session(self.pid):
             signal_if_running(pid, signal.SIGKILL)
-        if not self.ended():
+        if self.status() is None:
             signal_if_running(self.pid, signal.SIGKILL)
             self.finish()
-        if self.terminal is not None:
-            os.close(self.terminal)
+        self.close()
 
 
 def signal_if_running(pid, signum):
@@ -151,7 +132,7 @@ class Checks:
         for problem in problems:
             print(f"  {problem}", flush=True)
         if problems and script is not None:
-            print("  it said:\n" + script.output.decode("utf-8", "replace"), flush=True)
+            print("  it said:\n" + script.written.decode("utf-8", "replace"), flush=True)
         self.failed += bool(problems)
 
     def stopped(self, script, signum, tmp, says=True):
@@ -217,9 +198,9 @@ def reproducible(project, work, checks):
         # The build, stopped by SIGTERM, writes on for a second: a Ctrl-C lands in the clean-up.
         signal_if_running(script.pid, signal.SIGTERM)
         time.sleep(0.5)
-        os.write(script.terminal, b"\x03")
+        script.interrupt()
 
-    cases = [("Ctrl-C", lambda s: os.write(s.terminal, b"\x03"), signal.SIGINT),
+    cases = [("Ctrl-C", Script.interrupt, signal.SIGINT),
              ("SIGTERM to the script alone, then Ctrl-C during the clean-up",
               terminated_then_interrupted, signal.SIGTERM),
              ("SIGTERM to the script alone", lambda s: signal_if_running(s.pid, signal.SIGTERM),
@@ -255,7 +236,7 @@ def reproducible(project, work, checks):
         problems.append("the next run did not say it removed the folder left")
     elif left and os.path.exists(os.path.join(tmp, left[0])):
         problems.append("the next run left the folder")
-    os.write(script.terminal, b"\x03")
+    script.interrupt()
     problems += checks.stopped(script, signal.SIGINT, tmp)
     checks.check("check-reproducible.sh killed outright, then run again", problems, script)
     script.kill_session()
@@ -299,7 +280,7 @@ def runner(project, work, checks):
         problems = []
         if not script.wait_for(script.runs("sleep"), limit=60):
             problems.append(f"never got as far as {what}")
-        os.write(script.terminal, b"\x03")
+        script.interrupt()
         return script, problems + checks.stopped(script, signal.SIGINT, tmp)
 
     # Stopped in an ordinary block, a build say, nothing of its group runs on.
@@ -349,7 +330,7 @@ def runner(project, work, checks):
         problems = []
         if not script.wait_for(script.runs("sleep"), limit=60):
             problems.append("never got as far as the install")
-        if not script.ended():
+        if script.status() is None:
             signal_if_running(script.pid, signal.SIGKILL)
         deadline = time.monotonic() + 60
         while not os.path.exists(os.path.join(doc, "installed")) and time.monotonic() < deadline:

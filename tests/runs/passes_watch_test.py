@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Tests `sortdemo-passes --watch` at a pseudo-terminal, its screen read back as the user sees it,
 cells and colours, by Debian's python3-pexpect (which drives it) and python3-pyte (a terminal's
-screen of 80 columns and 24 lines).
+screen of 80 columns and 24 lines), through tests/wine/terminal.py.
 
   passes_watch_test.py PROGRAM [CASE...]
   passes_watch_test.py --list
@@ -20,12 +20,9 @@ import tempfile
 import time
 import unittest
 
-import pexpect
-import pyte
-
 from listed_cases import arguments_and_cases, run_cases
+from terminal import WAIT, Terminal  # tests/wine, on PYTHONPATH
 
-WAIT = 30  # seconds for the screen to show what it must: a hang check, not a timing
 LIST = ["56", "2", "9", "4", "1"]  # passes begin at steps 1, 5, 8 and 10; the last is step 10
 # The shell around a run: what the terminal's settings were, before and after, and the status.
 # Its traps are handlers, which the program does not inherit as it would an ignored signal.
@@ -58,66 +55,35 @@ def state_of(pid):
         return f.read().rsplit(")", 1)[1].split()[0]
 
 
-class Run:
+class Run(Terminal):
     """The program started at a terminal of COLUMNS x LINES by the shell command RUN ({p} the
     program), in ENV; its screen as pyte keeps it, and all it wrote."""
 
     def __init__(self, work, run, env=None, columns=80, lines=24):
         self.work = work
-        self.screen = pyte.Screen(columns, lines)
-        self.stream = pyte.ByteStream(self.screen)
-        self.written = b""
         command = SHELL.format(run=run.format(p='/usr/bin/python3 -c "$J" "$P"'))
         environment = {"PATH": "/usr/bin:/bin", "TERM": "xterm", "W": work, "P": PROGRAM,
                        "J": JOB, "LANG": "C.UTF-8"}
         environment.update(env or {})
         environment = {k: v for k, v in environment.items() if v is not None}
-        self.child = pexpect.spawn("/bin/sh", ["-c", command], env=environment,
-                                   dimensions=(lines, columns))
-
-    def pump(self, until, what):
-        """Reads what the program writes until until(self) holds; fails, naming WHAT, after WAIT
-        seconds."""
-        deadline = time.monotonic() + WAIT
-        while not until(self):
-            if time.monotonic() > deadline:
-                raise AssertionError(f"{what} not shown within {WAIT} s; the screen:\n"
-                                     + "\n".join(self.screen.display))
-            try:
-                more = self.child.read_nonblocking(65536, timeout=0.1)
-            except pexpect.TIMEOUT:
-                continue
-            except pexpect.EOF:
-                raise AssertionError(f"the terminal closed before {what}")
-            self.written += more
-            self.stream.feed(more)
+        super().__init__(["/bin/sh", "-c", command], env=environment, columns=columns,
+                         lines=lines)
 
     def press(self, key, until, what):
-        self.child.send(KEYS.get(key, key))
+        self.send(KEYS.get(key, key))
         self.pump(until, what)
 
     def row(self, line):
         return self.screen.display[line].rstrip()
 
-    def text(self):
-        return "\n".join(line.rstrip() for line in self.screen.display)
-
-    def shows(self, pattern):
-        return lambda run: re.search(pattern, run.text(), re.M) is not None
-
-    def ended(self):
+    def shell_has_it(self):
+        """Whether the shell has written the program's status: it has ended."""
         return os.path.exists(os.path.join(self.work, "status"))
 
-    def status(self):
-        self.pump(lambda run: run.ended(), "the end of the run")
-        # All the program wrote is in the terminal by then, not all of it read yet.
-        while True:
-            try:
-                more = self.child.read_nonblocking(65536, timeout=0.1)
-            except (pexpect.TIMEOUT, pexpect.EOF):
-                break
-            self.written += more
-            self.stream.feed(more)
+    def program_status(self):
+        """The program's status, once it has ended, and all it wrote read."""
+        self.pump(lambda run: run.shell_has_it(), "the end of the run")
+        self.read_the_rest()
         with open(os.path.join(self.work, "status")) as f:
             return int(f.read())
 
@@ -144,9 +110,6 @@ class Run:
             time.sleep(0.1)
         raise AssertionError("the program did not start")
 
-    def close(self):
-        self.child.close(force=True)
-
 
 class PassesWatch(unittest.TestCase):
     def setUp(self):
@@ -170,7 +133,7 @@ class PassesWatch(unittest.TestCase):
         return [run.screen.buffer[line][x] for x in range(column, column + len(text))]
 
     def assertLeftAsFound(self, run, status):
-        self.assertEqual(run.status(), status)
+        self.assertEqual(run.program_status(), status)
         self.assertEqual(run.settings("after"), run.settings("before"),
                          "the terminal's settings are not those it had")
         taken, left = run.written.rfind(b"\x1b[?1049h"), run.written.rfind(b"\x1b[?1049l")
@@ -350,7 +313,7 @@ class PassesWatch(unittest.TestCase):
             with self.subTest(name):
                 run = self.started(run="{p} --watch 3 1 2 2>&1", env=env, columns=columns,
                                    lines=lines)
-                self.assertEqual(run.status(), 2)
+                self.assertEqual(run.program_status(), 2)
                 self.assertEqual(run.settings("after"), run.settings("before"))
                 said = run.written.decode()
                 self.assertNotIn("\x1b", said, "drew where it cannot")

@@ -18,6 +18,7 @@ import unittest
 import pexpect  # Debian's python3-pexpect
 
 from listed_cases import arguments_and_cases, run_cases
+from terminal import as_a_terminal_has  # tests/wine, on PYTHONPATH
 
 WAIT = 30  # seconds for what must come at once: a hang check, not a timing
 PROMPT = "Press any key to continue . . ."
@@ -33,13 +34,6 @@ echo "status $?"
 stty -icanon min 0 time 2
 echo "left [$(dd bs=64 count=1 2>/dev/null | od -An -tx1 | tr -d ' \n')]"
 """
-
-
-def as_a_terminal_has():
-    """The signals' actions of a terminal's session, whatever this run's are: a run that ignores
-    SIGHUP (as under nohup) would have the shell ignore it too, and no trap take it."""
-    for stop in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
-        signal.signal(stop, signal.SIG_DFL)
 
 
 class Pause(unittest.TestCase):

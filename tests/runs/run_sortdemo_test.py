@@ -1,7 +1,8 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Tests run-sortdemo, the Linux launcher that the desktop menu's entry starts, as a person sees
-it: in a terminal (tmux's, whose screen capture-pane reads back), started by the command the
-entry's Exec names, in the tree that `cmake --install` lays out.
+it: in a terminal (a pseudo-terminal that Debian's pexpect drives, whose screen pyte reads back,
+through tests/wine/terminal.py), started by the command the entry's Exec names, in the tree that
+`cmake --install` lays out.
 
   run_sortdemo_test.py BUILD_DIR FIXTURES_DIR [CASE...]
   run_sortdemo_test.py --list
@@ -16,21 +17,20 @@ Big5 bytes, as UTF-8), the prompt must be the reader's language, the launcher mu
 key (one, without Enter, not echoed) and then end with the program's status. Where it cannot
 show the headings (no luit, a luit that cannot read Big5, a locale not installed, a terminal of
 another encoding), it must say so, wait the same way and end with its own status. A Big5
-terminal is played as xterm plays one, by luit between it and tmux.
+terminal is played as xterm plays one, by luit between it and the program.
 """
 import os
 import re
-import shlex
 import shutil
 import subprocess
-import sys
 import tempfile
 import time
 import unicodedata
 import unittest
 
-WAIT = 30  # seconds for a screen to show what it must: a hang check, not a timing
-LIFETIME = 150  # seconds a terminal may last, past the test's own time limit
+from listed_cases import arguments_and_cases, run_cases
+from terminal import WAIT, Terminal  # tests/wine, on PYTHONPATH
+
 ENGLISH_PROMPT = "Press any key to continue . . ."
 CHINESE_PROMPT = "請按任意鍵繼續 . . ."
 
@@ -113,93 +113,34 @@ class Suite:
         return folder + ":/usr/bin:/bin"
 
 
-class Terminal:
-    """A terminal of 100 columns that runs COMMAND (a list) with VARIABLES alone, whose screen is
-    read back."""
-
-    def __init__(self, work, variables, command):
-        self.folder = tempfile.mkdtemp(dir=work, prefix="tmux-")
-        config = os.path.join(self.folder, "tmux.conf")
-        with open(config, "w") as f:
-            f.write("set -g history-limit 1000\n")
-        # The status goes to a file: tmux may be slow to notice that a pane's command has ended.
-        # The pane stays a minute for its screen to be read, and the whole of it ends within
-        # LIFETIME seconds, and tmux's server with it, even where the test was killed.
-        self.status_file = os.path.join(self.folder, "status")
-        line = shlex.join(["timeout", "-s", "KILL", str(LIFETIME), "sh", "-c",
-                           '"$@"; echo "$?" >"$0.new" && mv "$0.new" "$0"; sleep 60',
-                           self.status_file, "env", "-i",
-                           *(f"{k}={v}" for k, v in variables.items()), *command])
-        # tmux itself in a UTF-8 locale that every Debian has, with no variable of the test's.
-        self.env = {"PATH": "/usr/bin:/bin", "LANG": "C.UTF-8", "TMUX_TMPDIR": self.folder}
-        self.tmux = ["tmux", "-u", "-S", os.path.join(self.folder, "socket"), "-f", config]
-        subprocess.run(self.tmux + ["new-session", "-d", "-x", "100", "-y", "40", line],
-                       env=self.env, check=True, timeout=WAIT)
-
-    def ask(self, *args):
-        return subprocess.run(self.tmux + list(args), env=self.env, capture_output=True,
-                              text=True, timeout=WAIT).stdout
-
-    def screen(self):
-        """The lines shown, the history's with them, up to the last that is not empty."""
-        lines = [line.rstrip() for line in self.ask("capture-pane", "-p", "-J", "-S", "-")
-                 .split("\n")]
-        while lines and not lines[-1]:
-            lines.pop()
-        return lines
-
-    def status(self):
-        """The command's status once it has ended, else None."""
-        try:
-            with open(self.status_file) as f:
-                return int(f.read())
-        except FileNotFoundError:
-            return None
-
-    def wait_for(self, shown):
-        """The screen once `shown(screen)` holds, or the last screen after WAIT seconds."""
-        deadline = time.monotonic() + WAIT
-        while True:
-            screen = self.screen()
-            if shown(screen) or time.monotonic() > deadline or self.status() is not None:
-                return screen
-            time.sleep(0.1)
-
-    def press(self, key):
-        self.ask("send-keys", "-l", key)
-
-    def wait_for_end(self):
-        deadline = time.monotonic() + WAIT
-        while self.status() is None and time.monotonic() < deadline:
-            time.sleep(0.1)
-        return self.status()
-
-    def close(self):
-        self.ask("kill-server")
-
-
 class RunSortdemo(unittest.TestCase):
     suite = None
 
     def run_to_the_prompt(self, variables, prompt, command=None, path="/usr/bin:/bin"):
         """Starts the launcher with VARIABLES; returns the terminal and the screen once PROMPT is
         on its last line, having checked that it still waits a moment later."""
-        command = command or [self.suite.launcher()]
-        terminal = Terminal(self.suite.work, dict(variables, PATH=path), command)
-        self.addCleanup(terminal.close)
+        terminal = self.started(dict(variables, PATH=path), command or [self.suite.launcher()])
         # Either prompt ends the wait, so that the wrong one fails at once.
-        screen = terminal.wait_for(lambda s: s and s[-1] in (ENGLISH_PROMPT, CHINESE_PROMPT))
+        terminal.pump(lambda t: t.status() is not None or
+                      t.lines()[-1:] in ([ENGLISH_PROMPT], [CHINESE_PROMPT]), "a prompt")
+        terminal.read_the_rest()
+        screen = terminal.lines()
         self.assertEqual(screen[-1:], [prompt], f"the screen, with {variables}: {screen}")
         time.sleep(0.5)
         self.assertIsNone(terminal.status(), f"it ended without waiting for a key: {screen}")
         return terminal, screen
 
+    def started(self, variables, command):
+        """COMMAND (a list) with VARIABLES alone, at a terminal of 100 columns."""
+        terminal = Terminal(command, env=variables, columns=100, lines=40)
+        self.addCleanup(terminal.close)
+        return terminal
+
     def press_a_key(self, terminal, prompt):
         """Presses one key; returns the status it ends with, having checked it was not echoed."""
-        terminal.press("x")
-        status = terminal.wait_for_end()
-        self.assertIsNotNone(status, "a key did not end the wait")
-        screen = terminal.screen()
+        terminal.send("x")
+        status = terminal.ended("the end of the wait at a key")
+        screen = terminal.lines()
         self.assertNotIn("x", "".join(line for line in screen if prompt in line),
                          f"the key was echoed: {screen}")
         return status
@@ -214,13 +155,13 @@ class RunSortdemo(unittest.TestCase):
                          [int(v) for v in screen[3].split()])
         self.assertEqual(screen[4], prompt)
 
-    def test_shows_the_headings_as_chinese_and_waits_under_zh_tw_utf8(self):
+    def test_ShowsTheHeadingsAsChineseAndWaitsUnderZhTwUTF8(self):
         variables = {"LANG": "zh_TW.UTF-8", "LOCPATH": self.suite.locale("zh_TW.UTF-8")}
         terminal, screen = self.run_to_the_prompt(variables, CHINESE_PROMPT)
         self.assert_the_listing(screen, CHINESE_PROMPT)
         self.assertEqual(self.press_a_key(terminal, CHINESE_PROMPT), 0)
 
-    def test_shows_the_headings_as_chinese_with_an_english_prompt_under_c_utf8(self):
+    def test_ShowsTheHeadingsAsChineseWithAnEnglishPromptUnderCUTF8(self):
         variables = {"LANG": "C.UTF-8", "LOCPATH": self.suite.locale("C.UTF-8")}
         terminal, screen = self.run_to_the_prompt(variables, ENGLISH_PROMPT)
         self.assert_the_listing(screen, ENGLISH_PROMPT)
@@ -230,7 +171,7 @@ class RunSortdemo(unittest.TestCase):
     # which a second conversion would garble. That luit ends with 0 whatever its program's
     # status, so the launcher's goes to a file.
     # So on a Hong Kong terminal's BIG5-HKSCS, which holds Big5.
-    def test_runs_the_program_as_it_is_on_a_big5_terminal(self):
+    def test_RunsTheProgramAsItIsOnABig5Terminal(self):
         for locale, encoding in (("zh_TW.BIG5", "Big5"), ("zh_TW.BIG5-HKSCS", "BIG5-HKSCS")):
             with self.subTest(locale):
                 variables = {"LANG": locale, "LOCPATH": self.suite.locale(locale),
@@ -245,7 +186,7 @@ class RunSortdemo(unittest.TestCase):
                 with open(status_file) as f:
                     self.assertEqual(f.read(), "0\n")
 
-    def test_ends_with_the_programs_status(self):
+    def test_EndsWithTheProgramsStatus(self):
         copy = self.suite.copy_with("sortdemo", SORTDEMO_OF_STATUS_3)
         variables = {"LANG": "C.UTF-8", "LOCPATH": self.suite.locale("C.UTF-8")}
         terminal, _ = self.run_to_the_prompt(variables, ENGLISH_PROMPT,
@@ -254,7 +195,7 @@ class RunSortdemo(unittest.TestCase):
 
     # Each case: what it is, the variables and PATH, what the line must say and in which
     # language, and the status.
-    def test_says_why_and_waits_where_it_cannot_show_the_headings(self):
+    def test_SaysWhyAndWaitsWhereItCannotShowTheHeadings(self):
         zh_tw = {"LANG": "zh_TW.UTF-8", "LOCPATH": self.suite.locale("zh_TW.UTF-8")}
         cases = [
             ("no luit", zh_tw, self.suite.path_without_luit(),
@@ -292,14 +233,13 @@ class RunSortdemo(unittest.TestCase):
 
     # The menu's other action: the watch at the window's keys, ended by q with nothing more;
     # where it cannot draw, its line, then a key before the window closes, and its status.
-    def test_watches_the_sort_and_waits_where_it_cannot_draw(self):
+    def test_WatchesTheSortAndWaitsWhereItCannotDraw(self):
         variables = {"LANG": "C.UTF-8", "LOCPATH": self.suite.locale("C.UTF-8"), "TERM": "xterm"}
         command = [self.suite.launcher(), "--watch"]
-        terminal = Terminal(self.suite.work, dict(variables, PATH="/usr/bin:/bin"), command)
-        self.addCleanup(terminal.close)
-        screen = terminal.wait_for(lambda s: any(line.startswith("as given") for line in s))
-        terminal.press("q")
-        self.assertEqual(terminal.wait_for_end(), 0, f"the screen: {screen}")
+        terminal = self.started(dict(variables, PATH="/usr/bin:/bin"), command)
+        terminal.pump(terminal.shows("^as given"), "the watch")
+        terminal.send("q")
+        self.assertEqual(terminal.ended("the end at q"), 0, f"the screen: {terminal.text()}")
         terminal, screen = self.run_to_the_prompt(dict(variables, TERM="dumb"), ENGLISH_PROMPT,
                                                   command)
         self.assertIn("--steps", screen[0])
@@ -307,7 +247,7 @@ class RunSortdemo(unittest.TestCase):
 
     # As GNU programs choose: LANGUAGE's list, unless the messages' locale is C; that locale by
     # LC_ALL, LC_MESSAGES, LANG, the first that is set.
-    def test_chooses_the_readers_language_as_gnu_programs_do(self):
+    def test_ChoosesTheReadersLanguageAsGnuProgramsDo(self):
         locpath = self.suite.locale("zh_TW.UTF-8")
         self.suite.locale("C.UTF-8")
         cases = [
@@ -326,7 +266,7 @@ class RunSortdemo(unittest.TestCase):
                 terminal, _ = self.run_to_the_prompt(dict(variables, LOCPATH=locpath), prompt)
                 self.assertEqual(self.press_a_key(terminal, prompt), 0)
 
-    def test_menu_entry_is_valid_and_starts_the_launcher_in_a_terminal(self):
+    def test_MenuEntryIsValidAndStartsTheLauncherInATerminal(self):
         validated = subprocess.run(["desktop-file-validate", self.suite.entry],
                                    capture_output=True, text=True, timeout=WAIT)
         self.assertEqual((validated.returncode, validated.stdout + validated.stderr), (0, ""))
@@ -345,24 +285,10 @@ def columns(line):
     return sum(2 if unicodedata.east_asian_width(c) in "WF" else 1 for c in line)
 
 
-def cases():
-    return sorted(name[len("test_"):] for name in dir(RunSortdemo) if name.startswith("test_"))
-
-
-def camel(case):
-    return "".join(word.capitalize() for word in case.split("_")).replace("Utf8", "UTF8")
-
-
 if __name__ == "__main__":
-    if sys.argv[1:] == ["--list"]:
-        print(";".join(camel(case) for case in cases()))
-        sys.exit(0)
-    RunSortdemo.suite = Suite(sys.argv[1], sys.argv[2])
-    chosen = sys.argv[3:] or [camel(case) for case in cases()]
-    names = [f"RunSortdemo.test_{case}" for case in cases() if camel(case) in chosen]
+    (BUILD_DIR, FIXTURES_DIR), cases = arguments_and_cases(RunSortdemo, 2)
+    RunSortdemo.suite = Suite(BUILD_DIR, FIXTURES_DIR)
     try:
-        result = unittest.TextTestRunner(verbosity=2).run(
-            unittest.defaultTestLoader.loadTestsFromNames(names, sys.modules[__name__]))
+        run_cases(RunSortdemo, cases)
     finally:
         shutil.rmtree(RunSortdemo.suite.work, ignore_errors=True)
-    sys.exit(0 if result.wasSuccessful() and names else 1)

@@ -1,7 +1,12 @@
 #!/bin/sh
 # Runs a Windows program under Wine in a prefix of its own: the test emulator of the Windows build.
 #   wine-run.sh PREFIX PROGRAM [ARGUMENT...]   run PROGRAM, creating PREFIX on first use
+#   wine-run.sh PREFIX --console PROGRAM [ARGUMENT...]
+#                                              the same, in a console of its own: the terminal
+#                                              this is started at, with its standard handles
 #   wine-run.sh PREFIX --stop                  end the prefix's server and helper processes
+# The environment Wine runs in has its one home here: the console tests and the README runner
+# start their programs through this too.
 set -eu
 # Without its menu builder, Wine writes menus and file associations into the home, not the prefix;
 # and its caches (Debian 13's Wine's fontconfig's) go beside the prefix, not into ~/.cache.
@@ -49,6 +54,12 @@ fi
 
 # The program's own output goes to files too, passed on when it ends: Wine's server keeps hold of
 # the descriptors a program's standard handles were made from, beyond the program's life.
+# Wine's cmd has no console when its output is a file or a pipe (and chcp then fails, PAUSE does
+# not wait): a program that needs one has the terminal, and Wine ends with it.
+if [ "$1" = --console ]; then
+  shift
+  exec wine "$@"
+fi
 out=$(mktemp) err=$(mktemp)
 trap 'rm -f "$out" "$err"' EXIT
 status=0

@@ -1,68 +1,39 @@
 """Runs a Windows program under Wine in a console of its own, for what needs one (chcp, PAUSE).
 
 Wine's cmd has no console when its output is a file or a pipe, and chcp then fails; a
-pseudo-terminal gives it one. Imported by the README runner and the Windows console tests, which
-find it on PYTHONPATH.
+pseudo-terminal gives it one. The program starts through wine-run.sh, beside this file, which
+sets Wine's environment and makes the prefix. Imported by the README runner and the Windows
+console tests, which find it on PYTHONPATH.
 """
 import os
-import pty
-import select
-import time
+import signal
+
+from terminal import Terminal  # beside this file
+
+WINE_RUN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "wine-run.sh")
 
 
-def wine_environment(env):
-    """ENV as wine-run.sh makes it for Wine, so that the home stays as it was: no menu builder,
-    which writes menus and file associations there; Wine's caches (Debian 13's fontconfig's)
-    beside the prefix; and a runtime folder there where there is none, without which Wine 10
-    complains on the console."""
-    prefix = env.get("WINEPREFIX") or os.path.join(env["HOME"], ".wine")
-    env = dict(env, WINEDLLOVERRIDES="winemenubuilder.exe=d", XDG_CACHE_HOME=prefix + ".cache")
-    if not env.get("XDG_RUNTIME_DIR"):
-        env["XDG_RUNTIME_DIR"] = prefix + ".runtime"
-        os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
-    return env
+def in_console(prefix, argv, env=None, cwd=None, columns=80, lines=24):
+    """`wine ARGV...` in PREFIX, started in a console of its own (a terminal of COLUMNS x LINES)
+    with ENV and in CWD: a Terminal."""
+    return Terminal([WINE_RUN, prefix, "--console", *argv], env=env, cwd=cwd, columns=columns,
+                    lines=lines)
 
 
 def run_in_console(argv, cwd, env, timeout=600):
-    """Runs `wine ARGV...` in CWD on a pseudo-terminal, pressing Enter for any PAUSE, and returns
-    its exit status and what the console showed, as text. Killed after `timeout` seconds."""
-    env = wine_environment(env)
-    pid, terminal = pty.fork()
-    if pid == 0:
+    """Runs `wine ARGV...` in CWD in a console of its own, in ENV's Wine prefix (WINEPREFIX, else
+    the home's .wine), pressing Enter for any PAUSE, and returns its exit status and what the
+    console showed, as text. Killed after `timeout` seconds."""
+    prefix = env.get("WINEPREFIX") or os.path.join(env["HOME"], ".wine")
+    console = in_console(prefix, argv, env, cwd)
+    try:
+        console.send(b"\r" * 8)
         try:
-            os.chdir(cwd)
-            os.execvpe("wine", ["wine", *argv], env)
-        finally:
-            os._exit(127)
-    os.write(terminal, b"\r" * 8)
-    shown, deadline, status = b"", time.monotonic() + timeout, None
-    try:
-        while status is None:
-            if time.monotonic() > deadline:
-                os.kill(pid, 9)
-            shown += read_ready(terminal, 0.1)
-            done, wait_status = os.waitpid(pid, os.WNOHANG)
-            if done:
-                status = os.waitstatus_to_exitcode(wait_status)
-    except BaseException:
-        # An interrupted caller: its console has a session of its own, which nothing else ends.
-        os.kill(pid, 9)
-        os.waitpid(pid, 0)
-        os.close(terminal)
-        raise
-    # What the program wrote just before it ended may still wait in the terminal: on a busy
-    # machine it can end between two reads above.
-    while (more := read_ready(terminal, 0)):
-        shown += more
-    os.close(terminal)
-    return status, shown.decode("latin-1")
-
-
-def read_ready(terminal, wait):
-    """What the terminal has to read within `wait` seconds; nothing once its program is gone."""
-    if not select.select([terminal], [], [], wait)[0]:
-        return b""
-    try:
-        return os.read(terminal, 65536)
-    except OSError:  # the console is gone with its program
-        return b""
+            console.pump(lambda console: console.status() is not None, "the end", timeout)
+        except AssertionError:
+            console.child.kill(signal.SIGKILL)
+        status = console.ended(f"the end of {argv}, killed")
+    finally:
+        # An interrupted caller's console has a session of its own, which nothing else ends.
+        console.close()
+    return status, console.written.decode("latin-1")
