@@ -1,26 +1,21 @@
 #!/usr/bin/python3
 """Holds each document's picture of `sortdemo-passes --watch 56 2 9 4 1` after six presses of
-Space to the screen the program draws then, at a pseudo-terminal of 80 x 24 driven by Debian's
-python3-pexpect and read back by python3-pyte: README.md's in English, README.zh-TW.md's and
-README.txt's (which on Windows shows the Chinese screen) in zh_TW.UTF-8. The Windows console is
+Space to the screen the program draws then, at a pseudo-terminal of 80 x 24 (tests/wine's
+terminal, on Debian's python3-pexpect and python3-pyte): README.md's in English,
+README.zh-TW.md's and README.txt's (which on Windows shows the Chinese screen) in zh_TW.UTF-8. The Windows console is
 drawn from the same layout as the terminal, so the Linux program's screen stands for both.
 
   watch_pictures_test.py PROGRAM SOURCE_DIR [CASE...]
   watch_pictures_test.py --list
 """
 import os
-import re
-import signal
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
-import pexpect
-import pyte
+from terminal import Terminal  # tests/wine, on PYTHONPATH: Debian's pexpect and pyte
 
-WAIT = 30  # seconds for the screen to show each step: a hang check, not a timing
 COMMAND = "sortdemo-passes --watch 56 2 9 4 1"
 PRESSES = 6
 # Each document with its pictures: the language the screen is drawn in, how a picture is
@@ -64,41 +59,24 @@ def pictures(text, form):
 
 
 def screen_after_presses(program, language, locales):
-    """The top lines of the screen, as many as a picture may show, once Space was pressed
-    PRESSES times; the run then ended with q."""
+    """The screen's lines once Space was pressed PRESSES times; the run then ends with q."""
     environment = {"PATH": "/usr/bin:/bin", "TERM": "xterm", "LOCPATH": locales}
     if language == "en":
         environment["LANG"] = "C.UTF-8"
     else:
         environment.update(LANG="zh_TW.UTF-8", LANGUAGE="zh_TW")
-    screen = pyte.Screen(80, 24)
-    stream = pyte.ByteStream(screen)
-    child = pexpect.spawn(program, ["--watch", *COMMAND.split()[2:]], env=environment,
-                          dimensions=(24, 80), preexec_fn=_default_signals)
+    terminal = Terminal([program, "--watch", *COMMAND.split()[2:]], env=environment)
     try:
         for presses in range(PRESSES + 1):
+            if presses:
+                terminal.send(" ")
             # The totals line counts the comparisons made, one a press.
-            total = re.compile(rf"^(total|合計) +(比較 )?{presses} (comparisons?|次)", re.M)
-            deadline = time.monotonic() + WAIT
-            while not total.search("\n".join(screen.display)):
-                if time.monotonic() > deadline:
-                    raise AssertionError(f"{presses} comparisons not shown within {WAIT} s:\n"
-                                         + "\n".join(screen.display))
-                try:
-                    stream.feed(child.read_nonblocking(65536, timeout=0.1))
-                except pexpect.TIMEOUT:
-                    pass
-            if presses < PRESSES:
-                child.send(" ")
-        return [line.rstrip() for line in screen.display]
+            terminal.pump(terminal.shows(rf"^(total|合計) +(比較 )?{presses} (comparisons?|次)"),
+                          f"the screen after {presses} presses")
+        return [line.rstrip() for line in terminal.screen.display]
     finally:
-        child.send("q")
-        child.close(force=True)
-
-
-def _default_signals():
-    for signum in (signal.SIGINT, signal.SIGHUP, signal.SIGTERM, signal.SIGQUIT):
-        signal.signal(signum, signal.SIG_DFL)
+        terminal.send("q")
+        terminal.close()
 
 
 def faults(text, form, count, screen):
