@@ -2,8 +2,9 @@
 """Holds each document's picture of `sortdemo-passes --watch 56 2 9 4 1` after six presses of
 Space to the screen the program draws then, at a pseudo-terminal of 80 x 24 (tests/wine's
 terminal, on Debian's python3-pexpect and python3-pyte): README.md's in English,
-README.zh-TW.md's and README.txt's (which on Windows shows the Chinese screen) in zh_TW.UTF-8. The Windows console is
-drawn from the same layout as the terminal, so the Linux program's screen stands for both.
+README.zh-TW.md's and README.txt's (which on Windows shows the Chinese screen) in zh_TW.UTF-8.
+The Windows console is drawn from the same layout as the terminal, so the Linux program's screen
+stands for both.
 
   watch_pictures_test.py PROGRAM SOURCE_DIR [CASE...]
   watch_pictures_test.py --list
