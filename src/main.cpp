@@ -2,8 +2,8 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 
+#include "draw.hpp"
 #include "listing.hpp"
 #include "sort_ascending.hpp"
 
@@ -17,13 +17,8 @@ constexpr char heading_after[] = "\xA5\xD1\xA4\x70\xA8\xEC\xA4\x6A\xB1\xC6\xA7\x
 }  // namespace
 
 int main() {
-  // Whole seconds: two runs started within the same second draw the same values.
-  std::srand(static_cast<unsigned>(std::time(nullptr)));
-
-  std::array<int, value_count> values{};
-  for (int& value : values) {
-    value = std::rand() % 100 + 1;
-  }
+  std::array<int, value_count> values;
+  draw_values(values);
 
   write_listing(stdout, heading_before, values);
   sort_ascending(values);

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
+#include "draw.hpp"
 #include "language.hpp"
 #include "numbers.hpp"
 #include "table.hpp"
@@ -171,10 +171,10 @@ int main(int argc, char** argv) {
   }
   if (arguments == 0 && watch && stdin_is_a_terminal()) {
     // Ten as sortdemo draws them, so that a run from a menu shows a sort at once.
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
-    for (numbers.count = 0; numbers.count < value_count; ++numbers.count) {
-      numbers.values[numbers.count] = std::rand() % 100 + 1;
-    }
+    std::array<int, value_count> drawn;
+    draw_values(drawn);
+    std::memcpy(numbers.values.data(), drawn.data(), sizeof drawn);
+    numbers.count = value_count;
   } else if (arguments == 0) {
     if (stdin_is_a_terminal()) {
       Refusal line;

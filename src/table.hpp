@@ -165,6 +165,27 @@ struct Ending {
   }
 };
 
+// The line under the totals that says after which pass the list was in order, as the table and
+// the watch's last screen both say it; its end is the caller's, as a stream and a screen each end
+// a line their own way.
+inline void add_in_order(Line& line, const Words& words, const Ending& ending) {
+  if (ending.in_order_after == 0) {
+    line.add(words.in_order_as_given);
+  } else {
+    line.add(words.in_order_before_pass);
+    add_counted(line, words.pass, ending.in_order_after);
+    line.add(words.in_order_after_pass);
+  }
+}
+
+// The line under it: after which pass a sort that stops after a pass without an exchange would
+// have ended, as both say it. The table adds its comparisons, whose words may break the line.
+inline void add_early_stop(Line& line, const Words& words, const Ending& ending) {
+  line.add(words.early_stop_before_pass);
+  add_counted(line, words.pass, ending.early_stop_after);
+  line.add(words.early_stop_after_pass);
+}
+
 // A value as the table follows it through the sort: with the position it held in the list as
 // given. The sort asks only `<` of it, of the values alone, so equal ones keep their order.
 struct Tagged {
@@ -250,17 +271,9 @@ inline void write_passes(std::FILE* out, const int* given, std::size_t count, co
   line.add(words.legend);
   if (steps) line.add(words.legend_of_steps);
   line.end();
-  if (ending.in_order_after == 0) {
-    line.add(words.in_order_as_given);
-  } else {
-    line.add(words.in_order_before_pass);
-    add_counted(line, words.pass, ending.in_order_after);
-    line.add(words.in_order_after_pass);
-  }
+  add_in_order(line, words, ending);
   line.end();
-  line.add(words.early_stop_before_pass);
-  add_counted(line, words.pass, ending.early_stop_after);
-  line.add(words.early_stop_after_pass);
+  add_early_stop(line, words, ending);
   add_counted(line, words.early_stop_comparisons, ending.early_stop_comparisons);
   line.end();
 }

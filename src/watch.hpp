@@ -350,17 +350,9 @@ inline void draw_watch(Screen& screen, const Watch& watch, const Words& words,
   blank();
   const std::size_t before_end = screen.lines();
   if (watch.at_end()) {
-    if (sort.ending.in_order_after == 0) {
-      screen.add(words.in_order_as_given);
-    } else {
-      screen.add(words.in_order_before_pass);
-      add_counted(screen.line(), words.pass, sort.ending.in_order_after);
-      screen.add(words.in_order_after_pass);
-    }
+    add_in_order(screen.line(), words, sort.ending);
     screen.end();
-    screen.add(words.early_stop_before_pass);
-    add_counted(screen.line(), words.pass, sort.ending.early_stop_after);
-    screen.add(words.early_stop_after_pass);
+    add_early_stop(screen.line(), words, sort.ending);
     screen.end();
   } else if (watch.playing) {
     add_counted(screen.line(), words.watch_playing, static_cast<std::size_t>(watch.pause()));
