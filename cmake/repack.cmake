@@ -3,6 +3,7 @@
 # programs are 0755 and other files 0644, whatever the builder's user and umask (CPack takes both
 # from the files it packs). The .deb also gets its Built-Using field, for which CPack has no
 # variable. Times stay as CPack set them, clamped to SOURCE_DATE_EPOCH where that is set.
+include(${CMAKE_CURRENT_LIST_DIR}/installed_size.cmake)
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
   set(tree ${package}.tree)
   file(REMOVE_RECURSE ${tree})
@@ -29,8 +30,7 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
     endif()
     # The installed size as Debian counts it, where CPack's depends on the filesystem it packed
     # on.
-    execute_process(COMMAND ${CMAKE_CURRENT_LIST_DIR}/installed_size.sh ${tree}
-      OUTPUT_VARIABLE kib OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    installed_size(${tree} kib)
     string(REGEX REPLACE "\nInstalled-Size: [0-9]+" "\nInstalled-Size: ${kib}" control "${control}")
     file(WRITE ${tree}/DEBIAN/control "${control}")
     file(CHMOD ${tree}/DEBIAN/control PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)

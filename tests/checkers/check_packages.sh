@@ -127,7 +127,7 @@ if [ "$kind" != windows ] && [ -n "${architecture:-}" ]; then
   # Installed-Size as Debian counts the .deb's tree, unpacked again.
   rm -rf "$unpacked/deb-tree"
   dpkg-deb --raw-extract "$deb" "$unpacked/deb-tree"
-  installed_kib=$("$source/cmake/installed_size.sh" "$unpacked/deb-tree")
+  installed_kib=$(cmake -DTREE="$unpacked/deb-tree" -P "$source/cmake/installed_size.cmake")
   [ "$(field Installed-Size)" = "$installed_kib" ] ||
     fail "Installed-Size is '$(field Installed-Size)', where Debian's count is $installed_kib"
   expect_listing "the .deb" "$(dpkg-deb --contents "$deb" | awk '{print $6}')" "./

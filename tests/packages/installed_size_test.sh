@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The count of the .deb's Installed-Size, on trees whose size is counted here by hand as
+# The count of the .deb's Installed-Size (cmake/installed_size.cmake), on trees whose size is counted here by hand as
 # deb-substvars(5) gives Debian's rule: each file and symbolic link its size in KiB rounded up,
 # any other entry 1, the tree's top and DEBIAN/ among them, but for DEBIAN/control and md5sums.
-#   installed_size_test.sh COUNTER WORK_DIR
+#   installed_size_test.sh INSTALLED_SIZE_CMAKE WORK_DIR
 set -euo pipefail
 counter=$1 work=$2
 rm -rf "$work"
@@ -22,7 +22,7 @@ tree() {
 failed=0
 expect() {
   local what=$1 expected=$2 tree=$3 counted
-  counted=$("$counter" "$tree") || counted="a failure"
+  counted=$(cmake -DTREE="$tree" -P "$counter" 2>/dev/null) || counted="a failure"
   if [ "$counted" != "$expected" ]; then
     echo "FAIL: $what: counted $counted, where Debian's rule gives $expected" >&2
     failed=1
