@@ -21,3 +21,4 @@ if [ ${#differ[@]} -ne 0 ]; then
   printf '  %s\n' "${differ[@]}" >&2
   exit 1
 fi
+echo "check_packaged_as_tested.sh: the packages' programs are, byte for byte, the tested ones"
