@@ -3,8 +3,8 @@
 # Each is also laid beside the program in the build tree, where the tests run it.
 configure_file(packaging/windows/README.txt README.txt @ONLY NEWLINE_STYLE CRLF)
 configure_file(LICENSE LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
-configure_file(src/run-sortdemo.cmd run-sortdemo.cmd @ONLY NEWLINE_STYLE CRLF)
-configure_file(src/watch-sortdemo.cmd watch-sortdemo.cmd @ONLY NEWLINE_STYLE CRLF)
+configure_file(packaging/windows/run-sortdemo.cmd run-sortdemo.cmd @ONLY NEWLINE_STYLE CRLF)
+configure_file(packaging/windows/watch-sortdemo.cmd watch-sortdemo.cmd @ONLY NEWLINE_STYLE CRLF)
 install(TARGETS sortdemo sortdemo-passes DESTINATION .)
 install(FILES ${PROJECT_BINARY_DIR}/README.txt ${PROJECT_BINARY_DIR}/LICENSE.txt
   ${PROJECT_BINARY_DIR}/run-sortdemo.cmd ${PROJECT_BINARY_DIR}/watch-sortdemo.cmd DESTINATION .)

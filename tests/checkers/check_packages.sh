@@ -263,7 +263,8 @@ $top/watch-sortdemo.cmd"
     expect_same "$unpacked/zip/$top/$name" "$build/$name"
   done
   for pair in README.txt:packaging/windows/README.txt LICENSE.txt:LICENSE \
-    run-sortdemo.cmd:src/run-sortdemo.cmd watch-sortdemo.cmd:src/watch-sortdemo.cmd; do
+    run-sortdemo.cmd:packaging/windows/run-sortdemo.cmd \
+    watch-sortdemo.cmd:packaging/windows/watch-sortdemo.cmd; do
     packaged=$unpacked/zip/$top/${pair%%:*}
     expect_crlf "$packaged"
     cmp -s <(sed 's/\r$//' "$packaged") "$source/${pair#*:}" ||

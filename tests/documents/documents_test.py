@@ -709,9 +709,10 @@ class Documents(unittest.TestCase):
         columns."""
         fixture = "tests/fixtures/launcher-not-found.big5"
         words = byte_lines(path_of(fixture))
-        said = [line[7:] for line in byte_lines(path_of("src/run-sortdemo.cmd"))
+        said = [line[7:] for line in byte_lines(path_of("packaging/windows/run-sortdemo.cmd"))
                 if line.startswith(b"  echo ")]
-        self.assertEqual(said, words, f"src/run-sortdemo.cmd does not say the lines of {fixture}")
+        self.assertEqual(said, words,
+                         f"packaging/windows/run-sortdemo.cmd does not say the lines of {fixture}")
         self.assertEqual(len(words), 2, fixture)
         self.assertIn("找不到".encode("big5"), words[0],
                       f"{fixture}:1 does not say the program was not found")
@@ -726,11 +727,12 @@ class Documents(unittest.TestCase):
         words = byte_lines(path_of(fixture))
         said = []
         after_label = False
-        for line in byte_lines(path_of("src/run-sortdemo.cmd")):
+        for line in byte_lines(path_of("packaging/windows/run-sortdemo.cmd")):
             after_label = after_label or line == b":cannot_start"
             if after_label and line.startswith(b"echo "):
                 said.append(line[5:])
-        self.assertEqual(said, words, f"src/run-sortdemo.cmd does not say the lines of {fixture}")
+        self.assertEqual(said, words,
+                         f"packaging/windows/run-sortdemo.cmd does not say the lines of {fixture}")
         self.assertTrue(words, fixture)
         self.assertIn(b"%status%", words[0], f"{fixture}:1 does not say what Windows answered")
         self.assertEqual([number for number, line in enumerate(words, 1)

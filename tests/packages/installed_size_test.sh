@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The count of the .deb's Installed-Size (cmake/installed_size.cmake), on trees whose size is counted here by hand as
-# deb-substvars(5) gives Debian's rule: each file and symbolic link its size in KiB rounded up,
-# any other entry 1, the tree's top and DEBIAN/ among them, but for DEBIAN/control and md5sums.
+# The count of the .deb's Installed-Size (cmake/installed_size.cmake), on trees whose size is
+# counted here by hand as deb-substvars(5) gives Debian's rule: each file and symbolic link its
+# size in KiB rounded up, any other entry 1, the tree's top and DEBIAN/ among them, but for
+# DEBIAN/control and md5sums.
 #   installed_size_test.sh INSTALLED_SIZE_CMAKE WORK_DIR
 set -euo pipefail
 counter=$1 work=$2
