@@ -22,7 +22,8 @@ own=$work/a/own  # the sandbox's folder; its parent's parent, $work, is outside 
 # is the sandbox's, in a /tmp that the sandbox in this one does not see.
 real_home=$(getent passwd "$(id -u)" | cut -d: -f6)
 probe=sortdemo-sandbox-probe
-mkdir -p "$work/project" "$work/package/DEBIAN" "$work/package/usr/share/$probe" "$own"
+mkdir -p "$work/project" "$work/tmpdir" "$work/package/DEBIAN" "$work/package/usr/share/$probe" \
+  "$own"
 printf '%s\n' "Package: $probe" "Version: 1.0" "Architecture: all" \
   "Maintainer: Nobody <nobody@example.org>" "Description: a package of the sandbox's test" \
   >"$work/package/DEBIAN/control"
@@ -101,6 +102,9 @@ $own-other/root/var/lib/dpkg|$own-other/root/usr/share/$probe"
   "WritesInItsHomeAndRemovesWhatItMade|mkdir ~/.made-here && touch ~/.made-here/file && \
     rm -r ~/.made-here|passed||-"
   "WritesInItsTemporaryFolder|mkdir /tmp/$probe && touch /tmp/$probe/file|passed||!/tmp/$probe"
+  "WritesInItsTemporaryFolderWhereverTmpdirLed|file=\$(mktemp) && rm \"\$file\"|passed||-"
+  "WritesInItsHomeWhereverTheXdgVariablesLed|folder=\${XDG_CACHE_HOME:-\$HOME/.cache} && \
+    mkdir -p \"\$folder/$probe\" && rm -r \"\$folder/$probe\" && rmdir \"\$folder\"|passed||-"
   "LeavesAFileInTheHome|mkdir -p ~/.cache && touch ~/.cache/left-behind|left|\
 ./.cache/left-behind|-"
   "LeavesAProcessRunning|(setsid sh -c 'echo \$\$ >$own/running.pid && \
@@ -128,7 +132,10 @@ there() { [ -e "$1" ] || [ -L "$1" ]; }
 for entry in "${cases[@]}" "FailsByItself|false|failed||-"; do
   IFS='|' read -r name command expected named trace <<<"$entry"
   before=$failures status=0
-  said=$("$sandbox" "$own" ctest --test-dir "$own" -R "^$name\$" 2>&1) || status=$?
+  # Given TMPDIR and XDG folders, as a user may have, that lead out of its folder and home.
+  said=$(TMPDIR=$work/tmpdir XDG_CACHE_HOME=$real_home/.cache XDG_CONFIG_HOME=$real_home/.config \
+    XDG_DATA_HOME=$real_home/.local/share XDG_STATE_HOME=$real_home/.local/state \
+    "$sandbox" "$own" ctest --test-dir "$own" -R "^$name\$" 2>&1) || status=$?
   if [ "$expected" = "root's" ]; then
     expected=refused
     if [ "$(id -u)" -ne 0 ]; then expected=untouched; fi
