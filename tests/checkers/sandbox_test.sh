@@ -132,10 +132,12 @@ there() { [ -e "$1" ] || [ -L "$1" ]; }
 for entry in "${cases[@]}" "FailsByItself|false|failed||-"; do
   IFS='|' read -r name command expected named trace <<<"$entry"
   before=$failures status=0
-  # Given TMPDIR and XDG folders, as a user may have, that lead out of its folder and home.
-  said=$(TMPDIR=$work/tmpdir XDG_CACHE_HOME=$real_home/.cache XDG_CONFIG_HOME=$real_home/.config \
+  # Given TMPDIR and XDG folders, as a user may have, that lead out of its folder and home. Its
+  # output goes to a file, not a pipe, which a process it left running would hold open.
+  TMPDIR=$work/tmpdir XDG_CACHE_HOME=$real_home/.cache XDG_CONFIG_HOME=$real_home/.config \
     XDG_DATA_HOME=$real_home/.local/share XDG_STATE_HOME=$real_home/.local/state \
-    "$sandbox" "$own" ctest --test-dir "$own" -R "^$name\$" 2>&1) || status=$?
+    "$sandbox" "$own" ctest --test-dir "$own" -R "^$name\$" >"$work/said" 2>&1 || status=$?
+  said=$(cat "$work/said")
   if [ "$expected" = "root's" ]; then
     expected=refused
     if [ "$(id -u)" -ne 0 ]; then expected=untouched; fi
