@@ -9,15 +9,16 @@
 #   system" naming its path in the message of whatever tried: dpkg on the machine's database or
 #   root, in whatever way it is given them, a write into the source tree, the real home or a
 #   folder an XDG variable leads to.
-# - A fresh home and a /tmp of its own, both folders of this script's, removed at the end: TMPDIR
+# - A fresh home and a /tmp of its own, both folders of this script's, removed at the end (the real
+#   home stays where it was, read-only, named in SORTDEMO_REAL_HOME, in a sandbox's too): TMPDIR
 #   is unset rather than moved (Debian 13's Wine aborts whenever it is set), and so are the XDG
 #   folders' variables, which would lead out of that home. Its own /dev, and a /proc of its own.
 # - No capabilities, under no_new_privs: root can neither remount nor mount, chroot, change its
 #   user or gain a capability from a setuid or setcap program; sudo, su and runuser cannot work.
-#   Root's sandbox is in a user namespace of its own, where it keeps CAP_SETFCAP alone: the kernel
+#   The sandbox is in a user namespace of its own, where it keeps CAP_SETFCAP alone: the kernel
 #   lets a user namespace map root only for a process that holds it, and the runner's test
 #   (unshare --map-user) and this script's own (a sandbox in the sandbox) make such namespaces.
-#   It adds nothing to what root can already do in FOLDER (a chmod u+s of its own file), and
+#   It adds nothing to what its root can already do in FOLDER (a chmod u+s of its own file), and
 #   no_new_privs leaves file capabilities without effect inside.
 # - Its own PID namespace, which ends with the command, and with this script (--die-with-parent):
 #   nothing a test started (Wine's server) outlives it. Its own session: a test cannot type into
@@ -52,11 +53,16 @@ home=/tmp/home called=/tmp/.sandbox-refused
 
 options=(--ro-bind / / --dev /dev --bind "$work/tmp" /tmp --bind "$folder" "$folder"
   --unshare-pid --die-with-parent --new-session --setenv HOME "$home"
+  --setenv SORTDEMO_REAL_HOME "${SORTDEMO_REAL_HOME:-$HOME}"
   --unsetenv TMPDIR --unsetenv XDG_CACHE_HOME --unsetenv XDG_CONFIG_HOME
   --unsetenv XDG_DATA_HOME --unsetenv XDG_STATE_HOME --unsetenv XDG_RUNTIME_DIR)
-# A normal user's bwrap makes a user namespace and drops every capability by itself.
-if [ "$(id -u)" -eq 0 ]; then
-  options+=(--unshare-user --cap-drop ALL --cap-add CAP_SETFCAP)
+# Root is root in there too. Anyone else is root of the sandbox's user namespace, as themselves
+# outside, with no capability on the machine: dpkg gives what it installs to root, and a
+# namespace without a root refuses that (EINVAL, which dpkg's --force-not-root forgives no more
+# than anything but EPERM), so that a normal user could install nothing in a root of their own.
+options+=(--unshare-user --cap-drop ALL --cap-add CAP_SETFCAP)
+if ! (($(awk '/^CapEff:/ { print "0x" $2 }' /proc/self/status) & 1 << 31)); then
+  options+=(--uid 0 --gid 0)
 fi
 for tool in sudo su runuser chroot apt apt-get; do
   printf '#!/bin/sh\necho "%s $*" >>%s\necho "%s: %s" >&2\nexit 1\n' "$tool" "$called" "$tool" \

@@ -18,9 +18,9 @@ case "$(realpath -m "$work")/" in
 esac
 rm -rf "$work"
 own=$work/a/own  # the sandbox's folder; its parent's parent, $work, is outside it
-# The user's own home, as the machine knows it: run in a sandbox (as test.sh runs this test), HOME
-# is the sandbox's, in a /tmp that the sandbox in this one does not see.
-real_home=$(getent passwd "$(id -u)" | cut -d: -f6)
+# The user's own home: run in a sandbox (as test.sh runs this test), HOME is the sandbox's, in a
+# /tmp that the sandbox in this one does not see, and the sandbox names the real one.
+real_home=${SORTDEMO_REAL_HOME:-$HOME}
 probe=sortdemo-sandbox-probe
 mkdir -p "$work/project" "$work/tmpdir" "$work/package/DEBIAN" "$work/package/usr/share/$probe" \
   "$own"
@@ -140,7 +140,8 @@ for entry in "${cases[@]}" "FailsByItself|false|failed||-"; do
   said=$(cat "$work/said")
   if [ "$expected" = "root's" ]; then
     expected=refused
-    if [ "$(id -u)" -ne 0 ]; then expected=untouched; fi
+    # Root of a sandbox's user namespace is a normal user outside, who owns no database.
+    if [ "$(stat -c %u /var/lib/dpkg)" != "$(id -u)" ]; then expected=untouched; fi
   fi
   case "$expected" in
     refused)
