@@ -13,8 +13,9 @@
 #   home stays where it was, read-only, named in SORTDEMO_REAL_HOME, in a sandbox's too): TMPDIR
 #   is unset rather than moved (Debian 13's Wine aborts whenever it is set), and so are the XDG
 #   folders' variables, which would lead out of that home. Its own /dev, and a /proc of its own.
-# - No capabilities, under no_new_privs: root can neither remount nor mount, chroot, change its
-#   user or gain a capability from a setuid or setcap program; sudo, su and runuser cannot work.
+# - No capability on the machine, under no_new_privs: root can neither remount nor mount, chroot,
+#   change its user or gain a capability from a setuid or setcap program; sudo, su and runuser
+#   cannot work.
 #   The sandbox is in a user namespace of its own, where it keeps CAP_SETFCAP alone: the kernel
 #   lets a user namespace map root only for a process that holds it, and the runner's test
 #   (unshare --map-user) and this script's own (a sandbox in the sandbox) make such namespaces.
@@ -33,8 +34,8 @@
 #   read back. A refusal whose message a test hides is not seen there, though it changed nothing.
 # - Whatever is left in the home fails the command too, named: run outside the sandbox, as a
 #   developer runs a preset, it would be left in the real home.
-# For a normal user the machine's own permissions refuse what is root's (dpkg: "requires
-# superuser privilege") before the sandbox does; the sandbox notes what it alone refused.
+# For a normal user the machine's own permissions refuse what is root's ("Permission denied")
+# before the sandbox does; the sandbox notes what it alone refused.
 # Otherwise it ends with the command's status.
 set -euo pipefail
 if [ $# -lt 2 ] || [ ! -d "$1" ]; then
