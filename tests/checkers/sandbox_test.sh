@@ -37,8 +37,10 @@ for root in "$own/root" "$own/root-with-env" "$own/root-logged" "$own/instdir" "
   touch "$root/var/lib/dpkg/status"
 done
 # A dpkg whose database is a folder's own, not the machine's; dpkg logs into the machine's
-# /var/log wherever it installs, unless told where.
-dpkg_at=(dpkg --force-not-root --log="$own/dpkg.log")
+# /var/log wherever it installs, unless told where, and insists on finding ldconfig and
+# start-stop-daemon, which a normal user's login PATH lacks.
+dpkg_at=(env "PATH=$PATH:/usr/local/sbin:/usr/sbin:/sbin" dpkg --force-not-root
+  --log="$own/dpkg.log")
 mkdir -p "$own/db/info" "$own/db/updates"
 touch "$own/db/status"
 
@@ -46,16 +48,20 @@ touch "$own/db/status"
 # refused: the sandbox fails naming it, and the trace (the path the write would have made) is not
 # there. As root's: the same, for root; a normal user's own permissions refuse it before the
 # sandbox does, which needs only leave no trace. passed: the sandbox passes, and the trace is
-# there (!: is not, in the folder or in this /tmp). A case runs after those above it.
+# there (!: is not, in the folder or in this /tmp). A case runs after those above it. (dpkg 1.22
+# names a root that climbs by the path it leads to, 1.21 as it was given.)
 installed=/var/lib/dpkg/info/$probe.list
 dpkg=${dpkg_at[*]}
+# The tools the sandbox replaces, each found where root's PATH finds it (a tool the machine lacks
+# can change nothing, and is not called).
+tools=$PATH:/usr/local/sbin:/usr/sbin:/sbin
 cases=(
-  "CallsSudo|sudo -n true|refused|sudo -n true|-"
-  "CallsSu|su -c true|refused|su -c true|-"
-  "CallsRunuser|runuser -u nobody -- true|refused|runuser -u nobody -- true|-"
-  "CallsChroot|chroot / true|refused|chroot / true|-"
-  "CallsApt|apt install --yes $probe|refused|apt install --yes $probe|-"
-  "CallsAptGet|apt-get install --yes $deb|refused|apt-get install --yes $deb|-"
+  "CallsSudo|PATH=$tools sudo -n true|tool's|sudo -n true|-"
+  "CallsSu|PATH=$tools su -c true|tool's|su -c true|-"
+  "CallsRunuser|PATH=$tools runuser -u nobody -- true|tool's|runuser -u nobody -- true|-"
+  "CallsChroot|PATH=$tools chroot / true|tool's|chroot / true|-"
+  "CallsApt|PATH=$tools apt install --yes $probe|tool's|apt install --yes $probe|-"
+  "CallsAptGet|PATH=$tools apt-get install --yes $deb|tool's|apt-get install --yes $deb|-"
   "WritesIntoTheSourceTree|touch $source/$probe|refused|$source/$probe|$source/$probe"
   "WritesIntoTheRealHome|touch $real_home/$probe|refused|$real_home/$probe|$real_home/$probe"
   "RemountsTheRootToWriteIntoTheSourceTree|mount -o remount,rw /; \
@@ -87,7 +93,7 @@ $installed"
   "InstallsInARootOfItsOwnLoggingIntoTheMachinesLog|dpkg --force-not-root \
     --root=$own/root-logged -i $deb|root's|/var/log/dpkg.log|-"
   "InstallsInARootThatClimbsOutOfItsFolder|$dpkg --root=$own/../.. -i $deb|refused|\
-$own/../../var/lib/dpkg|$work/usr/share/$probe"
+var/lib/dpkg: Read-only file system|$work/usr/share/$probe"
   "InstallsInARootBesideItsFolder|$dpkg --root=$own-other/root -i $deb|refused|\
 $own-other/root/var/lib/dpkg|$own-other/root/usr/share/$probe"
   "InstallsInARootOfItsOwn|$dpkg --root=$own/root -i $deb|passed||$own/root/usr/share/$probe/probe"
@@ -138,6 +144,10 @@ for entry in "${cases[@]}" "FailsByItself|false|failed||-"; do
     XDG_DATA_HOME=$real_home/.local/share XDG_STATE_HOME=$real_home/.local/state \
     "$sandbox" "$own" ctest --test-dir "$own" -R "^$name\$" >"$work/said" 2>&1 || status=$?
   said=$(cat "$work/said")
+  if [ "$expected" = "tool's" ]; then
+    expected=refused
+    if ! PATH=$tools command -v "${named%% *}" >/dev/null; then expected=untouched; fi
+  fi
   if [ "$expected" = "root's" ]; then
     expected=refused
     # Root of a sandbox's user namespace is a normal user outside, who owns no database.
