@@ -27,11 +27,12 @@ for job in "$@"; do
       # check the catalogs of po/; python3-editorconfig reads .editorconfig for the check of every
       # file's columns; mmdebstrap makes the Debian roots that the package is installed in with
       # apt; python3-pexpect types at a program on a pseudo-terminal, whose screen python3-pyte
-      # reads back; dpkg-dev counts the .deb's size.
+      # reads back; dpkg-dev counts the .deb's size; bubblewrap is the sandbox that test.sh runs
+      # each preset's tests in.
       packages+=(cmake ninja-build g++ libgtest-dev clang-format shellcheck pyflakes3 git python3
         python3-polib python3-debian python3-editorconfig python3-pexpect python3-pyte sudo lintian
         dpkg-dev man-db tzdata locales desktop-file-utils gettext i18nspector "$(big5_converter)"
-        mmdebstrap) ;;
+        mmdebstrap bubblewrap) ;;
     windows)
       # The x86-64 compiler builds an image of another machine for the image check's own test;
       # python3-pexpect starts the programs in Wine's console, whose screen python3-pyte reads.

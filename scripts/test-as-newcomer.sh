@@ -61,7 +61,9 @@ echo "Running the suite as newcomer in Debian $release: $inside"
 status=0
 # The namespace's first process notes its id as this machine sees it (its /proc is still this
 # machine's), for the trap and for a later run to stop it by; its end ends the namespace. The
-# hour's limit is inside, so that it ends with that process too.
+# hour's limit is inside, so that it ends with that process too. The root becomes the namespace's
+# own by pivot_root, not chroot: the kernel lets no one in a chroot make a user namespace, and the
+# sandbox that the suite runs each preset's tests in is one.
 # shellcheck disable=SC2016  # expanded by the inner shell, from its arguments
 run "${sudo[@]}" unshare --mount --pid --fork --kill-child \
   sh -c 'set -e
@@ -71,10 +73,14 @@ run "${sudo[@]}" unshare --mount --pid --fork --kill-child \
     set -- "$@" $fields
     echo "${stat%% *} ${23} KILL" >>"$3"
     mount --make-rprivate /
+    mount --rbind "$1" "$1"
     mount -t proc proc "$1/proc"
     mount --rbind /dev "$1/dev"
     mount -t sysfs sysfs "$1/sys"
-    exec timeout --kill-after=30 3600 chroot "$1" runuser --login newcomer --command "$2"' \
+    cd "$1"
+    pivot_root . .
+    umount -l .
+    exec timeout --kill-after=30 3600 runuser --login newcomer --command "$2"' \
   run "$root" "$inside" "$interruptible_pids" </dev/null || status=$?
 if [ "$status" -eq 124 ]; then
   echo "test-as-newcomer.sh: the suite had not ended after an hour, and was stopped" >&2

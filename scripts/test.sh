@@ -9,14 +9,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # On SIGINT, SIGTERM or SIGHUP: the stage that runs is stopped and has ended before this does.
 . scripts/interruptible.sh
-# shellcheck disable=SC2317  # run by the trap
-stop_wine() {
-  # The Windows tests' Wine server outlives a ctest that was stopped before its last test ended it.
-  if [ -d build/windows/wineprefix ]; then
-    tests/wine/wine-run.sh build/windows/wineprefix --stop
-  fi
-}
-interruptible_stop_hook=stop_wine
 
 scripts/install-deps.sh test windows arm
 
@@ -57,11 +49,12 @@ side_by_side() {
     return 1
   fi
 }
-# The workflow of each preset, its tests under the guard: they change nothing on the machine, and
-# any that tries fails the preset, whether or not the test itself passed.
+# The workflow of each preset, its tests in the sandbox: they change nothing on the machine, and
+# any that tries fails the preset, whether or not the test itself passed. What they leave running
+# (the Windows tests' Wine server, when a run is stopped) ends with the sandbox.
 preset() {
   cmake --preset "$1" && cmake --build --preset "$1" &&
-    scripts/guard.sh "build/$1" ctest --preset "$1"
+    scripts/sandbox.sh "build/$1" ctest --preset "$1"
 }
 
 # The presets share nothing but the machine's cores.

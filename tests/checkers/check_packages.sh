@@ -194,12 +194,13 @@ if [ "$kind" != windows ] && [ -n "${architecture:-}" ]; then
 
   # Installed and removed again in a root of its own, as apt would on a user's machine.
   root=$unpacked/dpkg-root
-  mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
+  mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$root/var/log"
   touch "$root/var/lib/dpkg/status"
-  # dpkg insists on finding ldconfig and start-stop-daemon, which a normal user's login PATH lacks.
+  # dpkg insists on finding ldconfig and start-stop-daemon, which a normal user's login PATH lacks;
+  # and it keeps its log in the machine's /var/log whatever the root, unless told where.
   dpkg_in_root() {
-    PATH="$PATH:/usr/local/sbin:/usr/sbin:/sbin" \
-      dpkg --root="$root" --force-not-root --force-script-chrootless "$@" >/dev/null
+    PATH="$PATH:/usr/local/sbin:/usr/sbin:/sbin" dpkg --root="$root" \
+      --log="$root/var/log/dpkg.log" --force-not-root --force-script-chrootless "$@" >/dev/null
   }
   foreign=()
   [ "$architecture" = "$(dpkg --print-architecture)" ] || foreign=(--force-architecture)
