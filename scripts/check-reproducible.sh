@@ -12,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 commit=$(git rev-parse --verify "${1:-HEAD}^{commit}")
 
-. scripts/interruptible.sh
+. harness/interruptible.sh
 work='' other_work=''  # set by work_folder
 work_folder work reproducible
 # The compilers' temporary files too, where a build stopped halfway leaves them.

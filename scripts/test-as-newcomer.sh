@@ -20,9 +20,9 @@ commit=$(git rev-parse --verify HEAD)
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 
-. scripts/interruptible.sh
+. harness/interruptible.sh
 interruptible_kill=(sudo_if_needed kill)  # mmdebstrap and the namespace run as root
-. scripts/debian-root.sh
+. harness/debian-root.sh
 # What a killed run left running: its mmdebstrap, or its namespace.
 # shellcheck disable=SC2317  # run by work_folder and the trap
 newcomer_leftover() { debian_root_leftover "$1"; }

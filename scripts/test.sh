@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # On SIGINT, SIGTERM or SIGHUP: the stage that runs is stopped and has ended before this does.
-. scripts/interruptible.sh
+. harness/interruptible.sh
 
 scripts/install-deps.sh test windows arm
 
@@ -54,7 +54,7 @@ side_by_side() {
 # (the Windows tests' Wine server, when a run is stopped) ends with the sandbox.
 preset() {
   cmake --preset "$1" && cmake --build --preset "$1" &&
-    scripts/sandbox.sh "build/$1" ctest --preset "$1"
+    harness/sandbox.sh "build/$1" ctest --preset "$1"
 }
 
 # The presets share nothing but the machine's cores.
@@ -85,7 +85,7 @@ fi
 # record then holds every build's toolchain.
 readme() {
   local record version
-  PYTHONPATH=tests/wine run scripts/run-readme.py || return
+  PYTHONPATH=harness run harness/run-readme.py || return
   record=$(echo build/packages/sortdemo-*.toolchain)
   version=${record#build/packages/sortdemo-}
   /usr/bin/python3 tests/checkers/check_toolchain_record.py "$record" "${version%.toolchain}" \
@@ -103,7 +103,7 @@ planted_reproducible() {
   umask 022 && "${limited[@]}" 1800 tests/machine/check_reproducible_test.sh
 }
 # It drives the scripts at terminals by Debian's pexpect, which only Debian's own Python has.
-interrupt_test=(env PYTHONPATH=tests/wine /usr/bin/python3 tests/machine/interrupt_test.py)
+interrupt_test=(env PYTHONPATH=harness /usr/bin/python3 tests/machine/interrupt_test.py)
 stopped() { "${limited[@]}" 600 "${interrupt_test[@]}" "$1" .; }
 # The default preset's .deb, installed with apt beside a desktop's x11-utils in a fresh root of
 # the release, which must remove nothing. A copy, taken before the machine stages: the runner's

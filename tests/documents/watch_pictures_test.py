@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Holds each document's picture of `sortdemo-passes --watch 56 2 9 4 1` after six presses of
-Space to the screen the program draws then, at a pseudo-terminal of 80 x 24 (tests/wine's
+Space to the screen the program draws then, at a pseudo-terminal of 80 x 24 (harness's
 terminal, on Debian's python3-pexpect and python3-pyte): README.md's in English,
 README.zh-TW.md's and README.txt's (which on Windows shows the Chinese screen) in zh_TW.UTF-8.
 The Windows console is drawn from the same layout as the terminal, so the Linux program's screen
@@ -15,7 +15,7 @@ import sys
 import tempfile
 import unittest
 
-from terminal import Terminal  # tests/wine, on PYTHONPATH: Debian's pexpect and pyte
+from terminal import Terminal  # harness, on PYTHONPATH: Debian's pexpect and pyte
 
 COMMAND = "sortdemo-passes --watch 56 2 9 4 1"
 PRESSES = 6

@@ -14,9 +14,9 @@ deb=$(realpath "$2")
 cd "$(dirname "$0")/../.."
 check=$PWD/tests/machine/apt_install_check.sh
 
-. scripts/interruptible.sh
+. harness/interruptible.sh
 interruptible_kill=(sudo_if_needed kill)  # mmdebstrap and the check run as root
-. scripts/debian-root.sh
+. harness/debian-root.sh
 # shellcheck disable=SC2317  # run by work_folder and the trap
 apt_install_leftover() { debian_root_leftover "$1"; }
 run=''  # set by work_folder

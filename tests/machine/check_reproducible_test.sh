@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-. scripts/interruptible.sh  # a stopped run stops the checks it runs, then removes its clones
+. harness/interruptible.sh  # a stopped run stops the checks it runs, then removes its clones
 work=''  # set by work_folder
 work_folder work reproducible_test
 base=$(git rev-parse HEAD)

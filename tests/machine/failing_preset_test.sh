@@ -6,7 +6,7 @@
 # A machine stage: test.sh installs what its jobs lack before it reaches the presets.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-. scripts/interruptible.sh
+. harness/interruptible.sh
 work=''  # set by work_folder
 work_folder work failing_preset
 

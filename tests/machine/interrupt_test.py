@@ -10,8 +10,8 @@ a mount), so scripts/test.sh runs them among its machine stages, never a preset.
 
 Each script runs on a pseudo-terminal of its own, as in a terminal, with a TMPDIR of its own and
 the signals' actions a terminal's session starts with, whatever this run's (a CI shell may ignore
-SIGHUP). Debian's pexpect drives it, through tests/wine/terminal.py: run this as test.sh does,
-`PYTHONPATH=tests/wine /usr/bin/python3 tests/machine/interrupt_test.py CASE .`.
+SIGHUP). Debian's pexpect drives it, through harness/terminal.py: run this as test.sh does,
+`PYTHONPATH=harness /usr/bin/python3 tests/machine/interrupt_test.py CASE .`.
 Stopped by Ctrl-C, SIGTERM or a closed terminal, it must end with that signal, leave no process of
 its session running and no folder in its TMPDIR, and say on its last line that it was
 interrupted; killed outright, it leaves its folder, which its next run must remove and say so.
@@ -26,7 +26,7 @@ import sys
 import tempfile
 import time
 
-from terminal import Terminal  # tests/wine, on PYTHONPATH
+from terminal import Terminal  # harness, on PYTHONPATH
 
 SUDO = [] if os.geteuid() == 0 else ["sudo"]
 # Installs and removes the stand-in package, waiting for another apt at work rather than failing.
@@ -172,8 +172,9 @@ def hanging_clone(project, work):
     the scripts of the project's tree as they are, committed."""
     clone = os.path.join(work, "hanging")
     subprocess.run(["git", "clone", "-q", project, clone], check=True)
-    shutil.copytree(os.path.join(project, "scripts"), os.path.join(clone, "scripts"),
-                    dirs_exist_ok=True)
+    for folder in ("scripts", "harness"):
+        shutil.copytree(os.path.join(project, folder), os.path.join(clone, folder),
+                        dirs_exist_ok=True)
     with open(os.path.join(clone, "hang.sh"), "w") as f:
         f.write(HANG)
     os.chmod(os.path.join(clone, "hang.sh"), 0o755)
@@ -262,7 +263,7 @@ def stand_in_package(work):
 
 
 def runner(project, work, checks):
-    runner_script = os.path.join(project, "scripts", "run-readme.py")
+    runner_script = os.path.join(project, "harness", "run-readme.py")
     env = dict(PYTHONPATH=os.path.join(project, "tests", "wine"))
     def documents(name, blocks):
         """A project whose README holds the test block and `blocks`, for the runner."""

@@ -33,7 +33,7 @@ import tempfile
 import unittest
 
 from listed_cases import arguments_and_cases, run_cases
-from wine_console import run_in_console  # tests/wine, on PYTHONPATH
+from wine_console import run_in_console  # harness, on PYTHONPATH
 
 MAX_PATH = 260
 # Seconds a run under Wine may take before it is taken for a hang, and named. Each case starts

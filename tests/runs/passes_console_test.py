@@ -15,7 +15,7 @@ import time
 import unittest
 
 from listed_cases import arguments_and_cases, run_cases
-from terminal import Terminal  # tests/wine, on PYTHONPATH
+from terminal import Terminal  # harness, on PYTHONPATH
 
 TIMEOUT = 60  # seconds for a run that ends by itself: a hang check, not a timing
 

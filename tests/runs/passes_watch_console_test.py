@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Tests `sortdemo-passes.exe --watch` in a Wine console, its screen read back by Debian's
-python3-pyte (through tests/wine/terminal.py): Wine's console on a pseudo-terminal shows the
+python3-pyte (through harness/terminal.py): Wine's console on a pseudo-terminal shows the
 console's cells there as VT escapes.
 
   passes_watch_console_test.py PROGRAM WINE_RUN PREFIX [CASE...]
@@ -16,7 +16,7 @@ import unittest
 from wcwidth import wcswidth
 
 from listed_cases import arguments_and_cases, run_cases
-from wine_console import in_console  # tests/wine, on PYTHONPATH
+from wine_console import in_console  # harness, on PYTHONPATH
 
 WAIT = 60  # seconds for the console to show what it must: a hang check, not a timing
 COLUMNS, LINES = 80, 25

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Tests `sortdemo-passes --watch` at a pseudo-terminal, its screen read back as the user sees it,
 cells and colours, by Debian's python3-pexpect (which drives it) and python3-pyte (a terminal's
-screen of 80 columns and 24 lines), through tests/wine/terminal.py.
+screen of 80 columns and 24 lines), through harness/terminal.py.
 
   passes_watch_test.py PROGRAM [CASE...]
   passes_watch_test.py --list
@@ -21,7 +21,7 @@ import time
 import unittest
 
 from listed_cases import arguments_and_cases, run_cases
-from terminal import WAIT, Terminal  # tests/wine, on PYTHONPATH
+from terminal import WAIT, Terminal  # harness, on PYTHONPATH
 
 LIST = ["56", "2", "9", "4", "1"]  # passes begin at steps 1, 5, 8 and 10; the last is step 10
 # The shell around a run: what the terminal's settings were, before and after, and the status.

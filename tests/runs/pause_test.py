@@ -18,7 +18,7 @@ import unittest
 import pexpect  # Debian's python3-pexpect
 
 from listed_cases import arguments_and_cases, run_cases
-from terminal import as_a_terminal_has  # tests/wine, on PYTHONPATH
+from terminal import as_a_terminal_has  # harness, on PYTHONPATH
 
 WAIT = 30  # seconds for what must come at once: a hang check, not a timing
 PROMPT = "Press any key to continue . . ."

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Tests run-sortdemo, the Linux launcher that the desktop menu's entry starts, as a person sees
 it: in a terminal (a pseudo-terminal that Debian's pexpect drives, whose screen pyte reads back,
-through tests/wine/terminal.py), started by the command the entry's Exec names, in the tree that
+through harness/terminal.py), started by the command the entry's Exec names, in the tree that
 `cmake --install` lays out.
 
   run_sortdemo_test.py BUILD_DIR FIXTURES_DIR [CASE...]
@@ -29,7 +29,7 @@ import unicodedata
 import unittest
 
 from listed_cases import arguments_and_cases, run_cases
-from terminal import WAIT, Terminal  # tests/wine, on PYTHONPATH
+from terminal import WAIT, Terminal  # harness, on PYTHONPATH
 
 ENGLISH_PROMPT = "Press any key to continue . . ."
 CHINESE_PROMPT = "請按任意鍵繼續 . . ."

@@ -1,4 +1,4 @@
-# Sourced, after scripts/interruptible.sh, by the scripts that make a fresh Debian root: the
+# Sourced, after harness/interruptible.sh, by the scripts that make a fresh Debian root: the
 # newcomer's run and the package's install beside a desktop's x11-utils. It makes the root with
 # mmdebstrap from the mirror this machine's apt uses, and stops what a killed run left of one.
 # shellcheck shell=bash

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Proves scripts/sandbox.sh, which test.sh runs each preset's tests in, on a CTest project of
+# Proves harness/sandbox.sh, which test.sh runs each preset's tests in, on a CTest project of
 # planted tests whose build folder is the sandbox's folder, as a preset's is, each test run alone
 # in it. Each planted test ignores the failure of what it runs, and passes by itself: one that
 # would change the machine (sudo and the other tools the sandbox replaces, dpkg on the machine's

@@ -9,9 +9,9 @@
 set -euo pipefail
 project=$1 work=$2
 rm -rf "$work"
-mkdir -p "$work/stand-ins" "$work/project/scripts" "$work/tmp"
-cp "$project/scripts/test-as-newcomer.sh" "$project/scripts/interruptible.sh" \
-  "$project/scripts/debian-root.sh" "$work/project/scripts/"
+mkdir -p "$work/stand-ins" "$work/project/scripts" "$work/project/harness" "$work/tmp"
+cp "$project/scripts/test-as-newcomer.sh" "$work/project/scripts/"
+cp "$project/harness/interruptible.sh" "$project/harness/debian-root.sh" "$work/project/harness/"
 printf '#!/bin/sh\nexit 0\n' >"$work/project/scripts/install-deps.sh"
 printf '#!/bin/sh\numask >"%s/umask"\n' "$work" >"$work/project/scripts/test.sh"
 chmod +x "$work/project/scripts/"*.sh

@@ -42,14 +42,14 @@ import sys
 import tempfile
 import zipfile
 
-from wine_console import run_in_console  # tests/wine, on PYTHONPATH
+from wine_console import run_in_console  # harness, on PYTHONPATH
 
 HERE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 # The project whose documents run: this one, or the one given (the runner's own tests give it
 # small projects with planted faults).
 ROOT = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else HERE
 PACKAGES = os.path.join(ROOT, "build", "packages")
-WINE_RUN = os.path.join(HERE, "tests", "wine", "wine-run.sh")
+WINE_RUN = os.path.join(HERE, "harness", "wine-run.sh")
 # A line of values, in the shape the tests' fixture gives: the values differ from run to run.
 with open(os.path.join(HERE, "tests", "fixtures", "listing-line.regex")) as f:
     VALUES_LINE = re.compile(f.readline().rstrip("\n"))

@@ -2,7 +2,7 @@
 # Runs a command, a preset's tests, in a sandbox where it can write nothing on the machine but the
 # folder it is given, and fails naming each write or call the sandbox refused, even where the
 # command itself passed.
-#   scripts/sandbox.sh FOLDER COMMAND...
+#   harness/sandbox.sh FOLDER COMMAND...
 # The sandbox is bubblewrap's (bwrap):
 # - The whole filesystem read-only but FOLDER (the preset's build folder, where a test may make a
 #   root of its own), so that any write elsewhere fails at the call, the kernel's "Read-only file
@@ -44,7 +44,7 @@ if [ $# -lt 2 ] || [ ! -d "$1" ]; then
 fi
 folder=$(realpath -e "$1")
 shift
-# shellcheck source=scripts/interruptible.sh
+# shellcheck source=harness/interruptible.sh
 . "$(dirname "$0")/interruptible.sh"
 work=''  # set by work_folder
 work_folder work sandbox

@@ -1,7 +1,7 @@
 """A program at a pseudo-terminal of its own, as the suite's tests drive one: Debian's
 python3-pexpect starts it there and types at it, and Debian's python3-pyte keeps the screen it
 draws, cells and colours. Imported by the tests that watch a program at a terminal, and by the
-README runner through wine_console.py; all find it on PYTHONPATH (tests/wine).
+README runner through wine_console.py; all find it on PYTHONPATH (harness).
 """
 import re
 import signal

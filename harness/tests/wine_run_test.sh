@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Proves tests/wine/wine-run.sh's one retry, with stand-ins for Wine's programs: a test program
+# Proves harness/wine-run.sh's one retry, with stand-ins for Wine's programs: a test program
 # whose Wine crashes once after every test passed is run again, saying so, and passes; one whose
 # tests failed, or whose Wine crashed before they passed, is not run again, and fails; one whose
 # Wine crashes both times fails.
