@@ -28,6 +28,12 @@ printf '%s\n' "Package: $probe" "Version: 1.0" "Architecture: all" \
   "Maintainer: Nobody <nobody@example.org>" "Description: a package of the sandbox's test" \
   >"$work/package/DEBIAN/control"
 echo probe >"$work/package/usr/share/$probe/probe"
+# Where that home is in /tmp (the documents' runner gives its commands a home there), the
+# sandbox's own /tmp hides it, and a write there stays in the sandbox: a folder of the test's,
+# outside the sandbox's folder, stands in for it.
+case "$(realpath -m "$real_home")/" in
+  /tmp/*) real_home=$work/home && mkdir "$real_home" ;;
+esac
 deb=$own/$probe.deb
 dpkg-deb --root-owner-group --build "$work/package" "$deb" >/dev/null
 # Roots with a database, for dpkg to install in: under the folder, beside it, above it.
