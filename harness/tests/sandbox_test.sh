@@ -10,11 +10,16 @@
 # root under the folder, or writes in the folder, the home (removing what it made) or /tmp, must
 # pass and leave its trace in the folder, none in this /tmp; one that fails by itself fails the
 # sandbox with its own status.
-#   sandbox_test.sh SANDBOX SOURCE WORK   (WORK outside /tmp, of which the sandbox has its own)
+#   sandbox_test.sh SANDBOX SOURCE WORK
+# In a clone under /tmp, of which the sandbox has its own, no folder of the build stands outside
+# the sandbox's view: it says so, and ends with 77, which CTest counts as skipped.
 set -euo pipefail
 sandbox=$1 source=$2 work=$3
 case "$(realpath -m "$work")/" in
-  /tmp/*) echo "sandbox_test.sh: $work is in /tmp, of which the sandbox has its own" >&2; exit 2 ;;
+  /tmp/*)
+    echo "sandbox_test.sh: skipped: $work is in /tmp, of which the sandbox has its own," \
+      "so nothing there is outside it; a clone elsewhere runs this test"
+    exit 77 ;;
 esac
 rm -rf "$work"
 own=$work/a/own  # the sandbox's folder; its parent's parent, $work, is outside it
