@@ -52,7 +52,10 @@ work_folder work sandbox
 mkdir "$work/tmp" "$work/tmp/home" "$work/stand-ins"
 home=/tmp/home called=/tmp/.sandbox-refused
 
-options=(--ro-bind / / --dev /dev --bind "$work/tmp" /tmp --bind "$folder" "$folder"
+# A clone under /tmp, which the sandbox's own /tmp would hide, stays in view, read-only.
+here=$(pwd -P)
+case "$here/" in /tmp/*) in_tmp=(--ro-bind "$here" "$here") ;; *) in_tmp=() ;; esac
+options=(--ro-bind / / --dev /dev --bind "$work/tmp" /tmp "${in_tmp[@]}" --bind "$folder" "$folder"
   --unshare-pid --die-with-parent --new-session --setenv HOME "$home"
   --setenv SORTDEMO_REAL_HOME "${SORTDEMO_REAL_HOME:-$HOME}"
   --unsetenv TMPDIR --unsetenv XDG_CACHE_HOME --unsetenv XDG_CONFIG_HOME
