@@ -15,7 +15,8 @@ big5_converter() {
   fi
 }
 
-packages=()
+# Installed as apt installs them, and lean, without their recommends.
+packages=() lean=()
 for job in "$@"; do
   case "$job" in
     # python3-polib reads the catalogs of po/ into the programs' table of words, for every build;
@@ -32,7 +33,13 @@ for job in "$@"; do
       packages+=(cmake ninja-build g++ libgtest-dev clang-format shellcheck pyflakes3 git python3
         python3-polib python3-debian python3-editorconfig python3-pexpect python3-pyte sudo lintian
         dpkg-dev man-db tzdata locales desktop-file-utils gettext i18nspector "$(big5_converter)"
-        mmdebstrap bubblewrap) ;;
+        mmdebstrap bubblewrap)
+      # The reproducibility check's: reprotest builds a commit twice, the second time varied,
+      # with disorderfs listing a folder's files in another order and faketime's clock, and
+      # diffoscope-minimal shows where the two differ, with xxd for bytes that no other tool
+      # reads; file tells how a clone's files differ. Without their recommends, of which
+      # diffoscope-minimal's are most of a desktop's tools, some 900 packages.
+      lean+=(reprotest diffoscope-minimal disorderfs faketime xxd file) ;;
     windows)
       # The x86-64 compiler builds an image of another machine for the image check's own test;
       # python3-pexpect starts the programs in Wine's console, whose screen python3-pyte reads.
@@ -53,13 +60,18 @@ for job in "$@"; do
   esac
 done
 
-missing=()
-for package in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$package")
-  fi
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# missing PACKAGE...: those the machine lacks.
+missing() {
+  local package
+  for package in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+      echo "$package"
+    fi
+  done
+}
+mapfile -t missing < <(missing "${packages[@]}")
+mapfile -t missing_lean < <(missing "${lean[@]}")
+[ ${#missing[@]} -eq 0 ] && [ ${#missing_lean[@]} -eq 0 ] && exit 0
 
 # shielded COMMAND...: runs it in a process group of its own, where the terminal's Ctrl-C does not
 # reach it, and acts on SIGINT, SIGTERM or SIGHUP only once it has finished: a dpkg stopped
@@ -92,7 +104,7 @@ if printf '%s\n' "${missing[@]}" | grep -q ':i386$' &&
   ! dpkg --print-foreign-architectures | grep -qx i386; then
   shielded "${sudo[@]}" dpkg --add-architecture i386
 fi
-echo "Installing: ${missing[*]}"
+echo "Installing: ${missing[*]} ${missing_lean[*]}"
 # Another apt at work is waited for, not failed on: dpkg's lock for any apt, and for a run of this
 # script beside this one (the suite's and a newcomer's run, side by side), a lock of the project's
 # own, since apt-get update does not wait for the lists' lock. Taken for each command alone, and
@@ -102,5 +114,8 @@ turns=${SORTDEMO_APT_LOCK:-/tmp/sortdemo-apt}
 mkdir -p "$turns" 2>/dev/null || true
 taking_turns=(flock --close "$turns")
 shielded "${sudo[@]}" "${taking_turns[@]}" apt-get update -q
-shielded "${sudo[@]}" "${taking_turns[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install \
-  -y -q -o DPkg::Lock::Timeout=600 "${missing[@]}"
+install=("${sudo[@]}" "${taking_turns[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y
+  -q -o DPkg::Lock::Timeout=600)
+[ ${#missing[@]} -eq 0 ] || shielded "${install[@]}" "${missing[@]}"
+[ ${#missing_lean[@]} -eq 0 ] ||
+  shielded "${install[@]}" --no-install-recommends "${missing_lean[@]}"

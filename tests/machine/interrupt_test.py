@@ -17,6 +17,7 @@ its session running and no folder in its TMPDIR, and say on its last line that i
 interrupted; killed outright, it leaves its folder, which its next run must remove and say so.
 The runner's cases install a stand-in package named sortdemo, and never where one is installed.
 """
+import glob
 import os
 import re
 import shutil
@@ -155,8 +156,11 @@ class Checks:
 
 # A build step that never ends by itself: it writes into the build folder every tenth of a
 # second, making the folder again if it is gone, and stopped by SIGTERM (by Ninja, as the script
-# stops Ninja), it writes on for a second.
+# stops Ninja), it writes on for a second. Where SECOND is set, in the first build of
+# check-reproducible.sh it ends at once, and hangs in the second, which reprotest gives a variable
+# of its own.
 HANG = """#!/bin/sh
+[ -z "$SECOND" ] || [ -n "$REPROTEST_CAPTURE_ENVIRONMENT" ] || exit 0
 trap 'stopping=1' TERM
 left=10
 while [ "$left" -gt 0 ]; do
@@ -167,16 +171,17 @@ done
 """
 
 
-def hanging_clone(project, work):
+def hanging_clone(project, work, second=False):
     """A clone of the project whose build never ends by itself, so that only a stop ends it, with
-    the scripts of the project's tree as they are, committed."""
-    clone = os.path.join(work, "hanging")
+    the scripts of the project's tree as they are, committed; with `second`, only the second
+    build of check-reproducible.sh hangs."""
+    clone = os.path.join(work, "hanging-second" if second else "hanging")
     subprocess.run(["git", "clone", "-q", project, clone], check=True)
     for folder in ("scripts", "harness"):
         shutil.copytree(os.path.join(project, folder), os.path.join(clone, folder),
                         dirs_exist_ok=True)
     with open(os.path.join(clone, "hang.sh"), "w") as f:
-        f.write(HANG)
+        f.write(HANG.replace("$SECOND", "yes" if second else ""))
     os.chmod(os.path.join(clone, "hang.sh"), 0o755)
     with open(os.path.join(clone, "CMakeLists.txt"), "a") as f:
         f.write("add_custom_target(hang ALL COMMAND ${PROJECT_SOURCE_DIR}/hang.sh "
@@ -190,8 +195,8 @@ def hanging_clone(project, work):
     return clone
 
 
-def reproducible(project, work, checks):
-    project = hanging_clone(project, work)
+def reproducible(source, work, checks):
+    project = hanging_clone(source, work)
     check = os.path.join(project, "scripts", "check-reproducible.sh")
     # (what stops it, how: Ctrl-C on the terminal, a signal to the script alone, or the terminal
     # closed, the signal it must end with)
@@ -241,6 +246,89 @@ def reproducible(project, work, checks):
     problems += checks.stopped(script, signal.SIGINT, tmp)
     checks.check("check-reproducible.sh killed outright, then run again", problems, script)
     script.kill_session()
+
+    # The second build: another user's, on a terminal and in a session of sudo's, on a disorderfs
+    # mount, under faketime. Stopped there, or killed outright and run again, nothing of it may be
+    # left: no mount in TMPDIR, no process that names a path in it, no shared memory of faketime.
+    project = hanging_clone(source, work, second=True)
+    check = os.path.join(project, "scripts", "check-reproducible.sh")
+    shm = set(faketime_memory())
+
+    def second_build_hangs(tmp):
+        return lambda: glob.glob(os.path.join(tmp, "sortdemo-reproducible.*", "tmp", "reprotest.*",
+                                              "build-experiment-1*", "build", "*", "hanging",
+                                              "hang.log"))
+
+    def mounted(tmp):
+        with open("/proc/self/mountinfo") as f:
+            return [line.split()[4] for line in f if line.split()[4].startswith(tmp + "/")]
+
+    def second_build_left(tmp):
+        problems = []
+        mounts = mounted(tmp)
+        if mounts:
+            problems.append(f"left mounted: {mounts}")
+        running = [f"{pid} {comm(pid)}" for pid in naming(tmp)]
+        if running:
+            problems.append("left running: " + ", ".join(running))
+        memory = sorted(set(faketime_memory()) - shm)
+        if memory:
+            problems.append(f"left in /dev/shm: {memory}")
+        return problems
+
+    tmp = os.path.join(work, "tmp-second")
+    os.mkdir(tmp)
+    script = Script([check], tmp, project)
+    if not script.wait_for(second_build_hangs(tmp)):
+        problems = ["never got as far as the second build"]
+    else:
+        os.write(script.terminal, b"\x03")
+        problems = checks.stopped(script, signal.SIGINT, tmp) + second_build_left(tmp)
+    checks.check("check-reproducible.sh stopped by Ctrl-C while its second build runs", problems,
+                 script)
+    script.kill_session()
+
+    script = Script([check], tmp, project)
+    problems = []
+    if not script.wait_for(second_build_hangs(tmp)):
+        problems.append("never got as far as the second build")
+    script.kill_session()
+    if not mounted(tmp):
+        problems.append("a run killed outright in its second build left nothing mounted: the case "
+                        "tests nothing")
+    left = [name for name in os.listdir(tmp) if name.startswith("sortdemo-reproducible.")]
+    script = Script([check], tmp, project)
+    removed = script.says(rf"removed {re.escape(os.path.join(tmp, left[0]))}, left by a run "
+                          "that was killed" if left else "^$")
+    if not left:
+        problems.append("a run killed outright left no folder to remove: the case tests nothing")
+    elif not script.wait_for(removed, limit=60):
+        problems.append("the next run did not say it removed the folder left")
+    os.write(script.terminal, b"\x03")
+    problems += checks.stopped(script, signal.SIGINT, tmp) + second_build_left(tmp)
+    checks.check("check-reproducible.sh killed outright while its second build runs, then run "
+                 "again", problems, script)
+    script.kill_session()
+
+
+def faketime_memory():
+    """The shared memory that faketime processes keep in /dev/shm, which one that was stopped
+    leaves."""
+    return [name for name in os.listdir("/dev/shm") if name.startswith("faketime_shm_")]
+
+
+def naming(path):
+    """The processes whose command line names a path in `path`."""
+    found = []
+    for entry in os.listdir("/proc"):
+        try:
+            with open(f"/proc/{entry}/cmdline", "rb") as f:
+                words = f.read().decode("utf-8", "replace").split("\0")
+        except OSError:
+            continue
+        if entry.isdigit() and any(path + "/" in word for word in words):
+            found.append(int(entry))
+    return found
 
 
 def installed():
@@ -431,6 +519,8 @@ def main():
     which, project = sys.argv[1], os.path.abspath(sys.argv[2])
     checks = Checks()
     work = tempfile.mkdtemp(prefix="sortdemo-interrupt-test-")
+    # Open to the user who makes the second build of root's check-reproducible.sh, in its TMPDIR.
+    os.chmod(work, 0o755)
     try:
         {"reproducible": reproducible, "runner": runner, "room": room}[which](
             project, work, checks)
