@@ -282,7 +282,7 @@ def reproducible(source, work, checks):
     if not script.wait_for(second_build_hangs(tmp)):
         problems = ["never got as far as the second build"]
     else:
-        os.write(script.terminal, b"\x03")
+        script.interrupt()
         problems = checks.stopped(script, signal.SIGINT, tmp) + second_build_left(tmp)
     checks.check("check-reproducible.sh stopped by Ctrl-C while its second build runs", problems,
                  script)
@@ -304,7 +304,7 @@ def reproducible(source, work, checks):
         problems.append("a run killed outright left no folder to remove: the case tests nothing")
     elif not script.wait_for(removed, limit=60):
         problems.append("the next run did not say it removed the folder left")
-    os.write(script.terminal, b"\x03")
+    script.interrupt()
     problems += checks.stopped(script, signal.SIGINT, tmp) + second_build_left(tmp)
     checks.check("check-reproducible.sh killed outright while its second build runs, then run "
                  "again", problems, script)
