@@ -253,6 +253,13 @@ def reproducible(source, work, checks):
     project = hanging_clone(source, work, second=True)
     check = os.path.join(project, "scripts", "check-reproducible.sh")
     shm = set(faketime_memory())
+    # The processes of this case's second builds, seen while each hangs: faketime names its memory
+    # by its process id, and the suite's other stages (two more reproducibility checks, and the
+    # newcomer's) make theirs beside these in the one /dev/shm.
+    ours = set()
+
+    def note_ours(tmp):
+        ours.update(str(pid) for pid in naming(tmp))
 
     def second_build_hangs(tmp):
         return lambda: glob.glob(os.path.join(tmp, "sortdemo-reproducible.*", "tmp", "reprotest.*",
@@ -271,7 +278,8 @@ def reproducible(source, work, checks):
         running = [f"{pid} {comm(pid)}" for pid in naming(tmp)]
         if running:
             problems.append("left running: " + ", ".join(running))
-        memory = sorted(set(faketime_memory()) - shm)
+        memory = sorted(name for name in set(faketime_memory()) - shm
+                        if name.rsplit("_", 1)[1] in ours)
         if memory:
             problems.append(f"left in /dev/shm: {memory}")
         return problems
@@ -282,6 +290,7 @@ def reproducible(source, work, checks):
     if not script.wait_for(second_build_hangs(tmp)):
         problems = ["never got as far as the second build"]
     else:
+        note_ours(tmp)
         script.interrupt()
         problems = checks.stopped(script, signal.SIGINT, tmp) + second_build_left(tmp)
     checks.check("check-reproducible.sh stopped by Ctrl-C while its second build runs", problems,
@@ -292,6 +301,7 @@ def reproducible(source, work, checks):
     problems = []
     if not script.wait_for(second_build_hangs(tmp)):
         problems.append("never got as far as the second build")
+    note_ours(tmp)
     script.kill_session()
     if not mounted(tmp):
         problems.append("a run killed outright in its second build left nothing mounted: the case "
