@@ -215,4 +215,14 @@ for entry in "${cases[@]}" "FailsByItself|false|failed||-"; do
   esac
   [ "$failures" -ne "$before" ] || echo "ok   $name"
 done
+# Its command line: a folder and a command, the least it takes, runs; a folder alone, or one that
+# is not there, is refused with the usage and status 2.
+for call in "0|$own true" "2|$own" "2|$work/missing true"; do
+  # shellcheck disable=SC2086  # the words of the call
+  "$sandbox" ${call#*|} >"$work/call.log" 2>&1 && status=0 || status=$?
+  if [ "$status" != "${call%%|*}" ]; then
+    fail "sandbox.sh ${call#*|} ended with $status, not ${call%%|*}"
+    cat "$work/call.log" >&2
+  fi
+done
 if [ "$failures" -ne 0 ]; then exit 1; fi
