@@ -32,7 +32,6 @@ if it installed it, and its home, says so and ends with that signal. The home is
 ${TMPDIR:-/tmp}/sortdemo-readme.PID.START (the runner's process id and start time); one that a
 killed run left is removed by the next run, with the package if that run had begun to install it.
 """
-import fcntl
 import os
 import re
 import shutil
@@ -61,7 +60,7 @@ INSTALLING = "installing-sortdemo"
 STOP_GRACE = 60  # seconds a stopped command has to end before it is killed
 # The machine stages' lock, which test.sh takes too: what installs on the machine waits for
 # another run's stages. SORTDEMO_MACHINE_LOCK moves it, for the runner's own tests.
-MACHINE_LOCK = os.environ.get("SORTDEMO_MACHINE_LOCK", "/tmp/sortdemo-machine-stages")
+MACHINE_LOCK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "machine-lock.sh")
 
 
 class Interrupted(Exception):
@@ -182,13 +181,11 @@ def take_machine_lock():
     global machine_lock
     if machine_lock is not None or os.environ.get("SORTDEMO_MACHINE_STAGES_LOCKED"):
         return
-    os.makedirs(MACHINE_LOCK, exist_ok=True)
-    machine_lock = os.open(MACHINE_LOCK, os.O_RDONLY)
-    try:
-        fcntl.flock(machine_lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
-    except BlockingIOError:
-        say("run-readme.py: waiting for another run's machine stages to end")
-        fcntl.flock(machine_lock, fcntl.LOCK_EX)
+    folder = subprocess.run([MACHINE_LOCK, "--path"], capture_output=True, text=True,
+                            check=True).stdout.strip()
+    machine_lock = os.open(folder, os.O_RDONLY)
+    # The lock is this open file's, and stays with it once the script that took it has ended.
+    subprocess.run([MACHINE_LOCK, "run-readme.py"], stdin=machine_lock, check=True)
 
 
 def sortdemo_package_installed():

@@ -64,14 +64,9 @@ side_by_side "preset default" "preset sanitize" "preset windows" "preset arm64" 
 # reproducibility check builds as another user, the tests of the scripts mount and install a
 # stand-in package, the package's install beside x11-utils makes Debian roots. They need root or
 # sudo, and two runs' stages wait for each other.
-mkdir -p /tmp/sortdemo-machine-stages 2>/dev/null || true
-exec {machine_lock}</tmp/sortdemo-machine-stages
-# Waiting, it says so every minute, naming the process that holds the lock.
-until flock --wait 60 "$machine_lock"; do
-  holder=$(lslocks --noheadings --raw --output PID,COMMAND,PATH 2>/dev/null |
-    awk '$3 == "/tmp/sortdemo-machine-stages" { print $2 " (process " $1 ")"; exit }')
-  echo "test.sh: waiting for another run's machine stages to end: ${holder:-another run} holds them"
-done
+# The lock stays with this shell's open file of it, to the end.
+exec {machine_lock}<"$(harness/machine-lock.sh --path)"
+harness/machine-lock.sh test.sh <&"$machine_lock"
 # The runner, which takes the lock where it runs alone, runs here under this one.
 export SORTDEMO_MACHINE_STAGES_LOCKED=yes
 privileged=yes
