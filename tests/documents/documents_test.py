@@ -17,10 +17,11 @@ import ctypes
 import os
 import re
 import subprocess
-import sys
 import tempfile
 import unittest
 from functools import lru_cache
+
+from listed_cases import arguments_and_cases, run_cases  # harness/, on PYTHONPATH
 
 WAIT = 60  # seconds for a program to run: a hang check, not a timing
 
@@ -385,6 +386,15 @@ def is_chinese(character):
 class Documents(unittest.TestCase):
     maxDiff = None
 
+    def refuses_once(self, refusals, refusal):
+        """Of a check on a planted document: REFUSAL is said in its one refusal, or, where it is
+        None, nothing is refused."""
+        if refusal is None:
+            self.assertEqual(refusals, [])
+        else:
+            self.assertEqual(len(refusals), 1, refusals)
+            self.assertIn(refusal, refusals[0])
+
     def test_WalkThroughTheSortOfTheirSampleRun(self):
         for name in SAMPLE_RUNS:
             self.assertEqual(sample_run_refusals(name), [])
@@ -679,11 +689,7 @@ class Documents(unittest.TestCase):
                 with open(readme, "w", encoding="utf-8") as f:
                     f.write(text)
                 refusals = windows_words_refusals(readme, words)
-                if refusal is None:
-                    self.assertEqual(refusals, [])
-                else:
-                    self.assertEqual(len(refusals), 1, refusals)
-                    self.assertIn(refusal, refusals[0])
+                self.refuses_once(refusals, refusal)
 
     def test_DebianCopyright__HoldsTheLicencesText(self):
         """The Debian copyright file's licence text is the project's LICENSE, the Expat one."""
@@ -839,11 +845,7 @@ class Documents(unittest.TestCase):
                     with open(paths[language], "w", encoding="utf-8") as f:
                         f.write(text)
                 refusals = translation_refusals(paths["English"], paths["Chinese"])
-                if refusal is None:
-                    self.assertEqual(refusals, [])
-                else:
-                    self.assertEqual(len(refusals), 1, refusals)
-                    self.assertIn(refusal, refusals[0])
+                self.refuses_once(refusals, refusal)
 
     def test_ShowTheLinuxLaunchersPromptAsItWritesIt(self):
         """The Linux launcher's PAUSE prompt, in Chinese and in English, has its home in the
@@ -873,19 +875,8 @@ class Documents(unittest.TestCase):
         self.assertEqual(refusals, [])
 
 
-def cases():
-    """Each case's name: the document's or the kind of check's, then what it holds."""
-    return sorted(name[len("test_"):].replace("__", ".") for name in dir(Documents)
-                  if name.startswith("test_"))
-
-
 if __name__ == "__main__":
-    if sys.argv[1:] == ["--list"]:
-        print(";".join(cases()))
-        sys.exit(0)
-    Project.source, Project.version, Project.sortdemo, Project.passes = sys.argv[1:5]
-    chosen = sys.argv[5:] or cases()
-    names = [f"test_{case.replace('.', '__')}" for case in cases() if case in chosen]
-    suite = unittest.TestSuite(Documents(name) for name in names)
-    result = unittest.TextTestRunner(verbosity=2).run(suite)
-    sys.exit(0 if result.wasSuccessful() and names else 1)
+    # Each case is named by its document or its kind of check, then what it holds.
+    (Project.source, Project.version, Project.sortdemo, Project.passes), cases = \
+        arguments_and_cases(Documents, 4)
+    run_cases(Documents, cases)

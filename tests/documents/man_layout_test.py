@@ -14,9 +14,10 @@ rendered by man-db's man, as Debian's users see them (MANWIDTH=80).
 import os
 import re
 import subprocess
-import sys
 import tempfile
 import unittest
+
+from listed_cases import arguments_and_cases, run_cases  # harness/, on PYTHONPATH
 
 WAIT = 60  # seconds for man to render a page: a hang check, not a timing
 PAGES = ["sortdemo.1", "sortdemo-passes.1", "run-sortdemo.1"]
@@ -116,17 +117,6 @@ ManLayout.test_CheckPassesASoundPage = lambda self: self.assertEqual(self.plant(
     "並在標準輸出寫出 \\%xfonts-encodings 和\n.I \\%../libexec/sortdemo\n的表。\n"), [])
 
 
-def cases():
-    return sorted(name[len("test_"):] for name in dir(ManLayout) if name.startswith("test_"))
-
-
 if __name__ == "__main__":
-    if sys.argv[1:] == ["--list"]:
-        print(";".join(cases()))
-        sys.exit(0)
-    ManLayout.packaging = sys.argv[1]
-    chosen = sys.argv[2:] or cases()
-    names = [f"test_{case}" for case in cases() if case in chosen]
-    suite = unittest.TestSuite(ManLayout(name) for name in names)
-    result = unittest.TextTestRunner(verbosity=2).run(suite)
-    sys.exit(0 if result.wasSuccessful() and names else 1)
+    (ManLayout.packaging,), cases = arguments_and_cases(ManLayout, 1)
+    run_cases(ManLayout, cases)

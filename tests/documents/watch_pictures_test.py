@@ -11,10 +11,10 @@ stands for both.
 """
 import os
 import subprocess
-import sys
 import tempfile
 import unittest
 
+from listed_cases import arguments_and_cases, run_cases  # harness/, on PYTHONPATH
 from terminal import Terminal  # harness, on PYTHONPATH: Debian's pexpect and pyte
 
 COMMAND = "sortdemo-passes --watch 56 2 9 4 1"
@@ -93,6 +93,15 @@ def faults(text, form, count, screen):
 class WatchPictures(unittest.TestCase):
     program = source = locales = None
 
+    @classmethod
+    def setUpClass(cls):
+        folder = tempfile.TemporaryDirectory()
+        cls.addClassCleanup(folder.cleanup)
+        subprocess.run(["localedef", "-i", "zh_TW", "-f", "UTF-8",
+                        os.path.join(folder.name, "zh_TW.UTF-8")], check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        cls.locales = folder.name
+
     def check(self, document):
         language, form, count = DOCUMENTS[document]
         with open(os.path.join(self.source, document), encoding="utf-8-sig") as f:
@@ -127,22 +136,6 @@ class WatchPictures(unittest.TestCase):
             self.assertNotEqual(faults(planted, form, 1, screen), [], why)
 
 
-def cases():
-    return sorted(name[len("test_"):] for name in dir(WatchPictures) if name.startswith("test_"))
-
-
 if __name__ == "__main__":
-    if sys.argv[1:] == ["--list"]:
-        print(";".join(cases()))
-        sys.exit(0)
-    WatchPictures.program, WatchPictures.source = sys.argv[1:3]
-    chosen = sys.argv[3:] or cases()
-    with tempfile.TemporaryDirectory() as locales:
-        subprocess.run(["localedef", "-i", "zh_TW", "-f", "UTF-8",
-                        os.path.join(locales, "zh_TW.UTF-8")], check=True,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        WatchPictures.locales = locales
-        names = [f"test_{case}" for case in cases() if case in chosen]
-        suite = unittest.TestSuite(WatchPictures(name) for name in names)
-        result = unittest.TextTestRunner(verbosity=2).run(suite)
-    sys.exit(0 if result.wasSuccessful() and names else 1)
+    (WatchPictures.program, WatchPictures.source), cases = arguments_and_cases(WatchPictures, 2)
+    run_cases(WatchPictures, cases)
