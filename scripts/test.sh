@@ -31,13 +31,15 @@ work=''  # set by work_folder
 work_folder work test
 
 # side_by_side COMMAND...: runs each command (a line of words, a function's name first) at once
-# with the others, its output in a log of its own, shown whole in turn once each has ended; fails
-# if any failed, naming those.
+# with the others, its output in a log of its own, shown whole in turn once each has ended, with
+# the seconds it took; fails if any failed, naming those.
 side_by_side() {
   local command pids=() failed=() i
   for command in "$@"; do
     # shellcheck disable=SC2086  # the words of the command
-    (trap - INT QUIT && $command) >"$work/${#pids[@]}.log" 2>&1 &
+    (trap - INT QUIT && start=$SECONDS
+      trap 'echo "test.sh: $command: status $? after $((SECONDS - start)) s"' EXIT
+      $command) >"$work/${#pids[@]}.log" 2>&1 &
     pids+=($!)
   done
   for i in "${!pids[@]}"; do
