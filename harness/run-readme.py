@@ -39,6 +39,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 import zipfile
 
 from wine_console import run_in_console  # harness, on PYTHONPATH
@@ -288,6 +289,7 @@ class Runner:
 
     def run(self, command, cwd, where, package_command=False):
         print(f"+ {command}", flush=True)
+        started = time.monotonic()
         # In a process group of its own, so that an interrupt reaches it as the runner decides:
         # at once, or for a package command not at all.
         if package_command:
@@ -304,6 +306,8 @@ class Runner:
                 raise
             status = process.returncode
             output = output.decode("utf-8", "replace")
+        # What a run of the documents waits for, in its log.
+        print(f"  ({time.monotonic() - started:.0f} s)", flush=True)
         if status != 0:
             self.fail(f"`{command}` ({where}) exited {status}:\n{output}")
         return output
