@@ -25,7 +25,10 @@ and the words:
              (the scripts its lines start, with their arguments)
 The others run in the documents' order. Every command gets standard input from /dev/null (bat
 blocks a console whose keys are Enter) and a new, empty home folder; "first" blocks that install
-into that home must leave nothing there once the "last" blocks have run.
+into that home must leave nothing there once the "last" blocks have run. A preset's workflow
+(`cmake --workflow --preset NAME`) that SORTDEMO_WORKFLOWS_RUN names, on a line after the
+project's folder, is not run again: scripts/test.sh names there the presets whose workflows it
+has just run in its tree, in its sandbox, and passed.
 
 On SIGINT, SIGTERM or SIGHUP the runner stops the command that runs, removes the sortdemo package
 if it installed it, and its home, says so and ends with that signal. The home is
@@ -53,6 +56,11 @@ WINE_RUN = os.path.join(HERE, "harness", "wine-run.sh")
 # A line of values, in the shape the tests' fixture gives: the values differ from run to run.
 with open(os.path.join(HERE, "tests", "fixtures", "listing-line.regex")) as f:
     VALUES_LINE = re.compile(f.readline().rstrip("\n"))
+# The presets' workflows that scripts/test.sh has just run in the project on the first line, each
+# as the documents show it: that run was theirs, and the runner does not run them again.
+_TREE, _, _PRESETS = os.environ.get("SORTDEMO_WORKFLOWS_RUN", "").partition("\n")
+WORKFLOWS_RUN = {f"cmake --workflow --preset {name}" for name in _PRESETS.split()
+                 if _TREE and os.path.realpath(_TREE) == os.path.realpath(ROOT)}
 BLOCK_TIMEOUT = 1800  # seconds: a hang check for a whole build, not a timing
 WORDS = {"first", "last", "downloads", "unzip", "machine", "ci"}
 # In a home, while a `machine` block may have installed the package and the run has not yet
@@ -289,6 +297,9 @@ class Runner:
 
     def run(self, command, cwd, where, package_command=False):
         print(f"+ {command}", flush=True)
+        if command in WORKFLOWS_RUN and cwd == ROOT:
+            print("  (run by test.sh before this, in its sandbox)", flush=True)
+            return ""
         started = time.monotonic()
         # In a process group of its own, so that an interrupt reaches it as the runner decides:
         # at once, or for a package command not at all.

@@ -51,16 +51,21 @@ side_by_side() {
     return 1
   fi
 }
-# The workflow of each preset, its tests in the sandbox: they change nothing on the machine, and
-# any that tries fails the preset, whether or not the test itself passed. What they leave running
-# (the Windows tests' Wine server, when a run is stopped) ends with the sandbox.
+# The workflow of each preset, as the documents show it, in the sandbox: it changes nothing on
+# the machine, and a test that tries fails the preset, whether or not the test itself passed.
+# What its tests leave running (the Windows tests' Wine server, when a run is stopped) ends with
+# the sandbox.
 preset() {
-  cmake --preset "$1" && cmake --build --preset "$1" &&
-    harness/sandbox.sh "build/$1" ctest --preset "$1"
+  mkdir -p "build/$1" && harness/sandbox.sh "build/$1" cmake --workflow --preset "$1"
 }
 
 # The presets share nothing but the machine's cores.
-side_by_side "preset default" "preset sanitize" "preset windows" "preset arm64" "preset armhf"
+presets=(default sanitize windows arm64 armhf)
+side_by_side "${presets[@]/#/preset }"
+# The documents' runner takes these commands as run: they are its own, and each has just passed
+# in this tree.
+SORTDEMO_WORKFLOWS_RUN="$(pwd -P)"$'\n'"${presets[*]}"
+export SORTDEMO_WORKFLOWS_RUN
 
 # The machine stages change this machine: the runner installs and removes the Debian package, the
 # reproducibility check builds as another user, the tests of the scripts mount and install a

@@ -55,11 +55,14 @@ def runner(argv, env, lock):
 
 
 def run_on(documents, installed=False, ci="", files=(), sudo=SUDO, normal_user=False,
-           start=runner):
-    """The runner's status and what it said, on a project of `documents` ({name: text}) and of
-    empty `files`, with the sortdemo package installed or not, CI set to `ci`, `sudo` the
-    stand-in for sudo, as a normal user or this one, started by `start`(ARGV, ENV, LOCK)."""
-    with tempfile.TemporaryDirectory(prefix="sortdemo-runner-") as project:
+           start=runner, workflows_run=None, spaces=False):
+    """The runner's status and what it said, on a project of `documents` ({name: text}, the
+    stand-ins/ among them run on PATH) and of empty `files`, with the sortdemo package installed
+    or not, CI set to `ci`, `sudo` the stand-in for sudo, as a normal user or this one, started
+    by `start`(ARGV, ENV, LOCK), with SORTDEMO_WORKFLOWS_RUN set to `workflows_run`(PROJECT)
+    where given, in a folder whose name holds spaces or not."""
+    with tempfile.TemporaryDirectory(prefix="sortdemo runner " if spaces else
+                                     "sortdemo-runner-") as project:
         os.makedirs(os.path.join(project, ".ci"))
         os.makedirs(os.path.join(project, "dpkg", "info"))
         documents = dict(documents, **{".ci/run": CI_RUN, "dpkg/status": INSTALLED * installed,
@@ -70,13 +73,17 @@ def run_on(documents, installed=False, ci="", files=(), sudo=SUDO, normal_user=F
             os.makedirs(os.path.dirname(os.path.join(project, name)), exist_ok=True)
             with open(os.path.join(project, name), "w") as f:
                 f.write(text)
-        os.chmod(os.path.join(project, "stand-ins", "sudo"), 0o755)
+        for stand_in in os.listdir(os.path.join(project, "stand-ins")):
+            os.chmod(os.path.join(project, "stand-ins", stand_in), 0o755)
         lock = os.path.join(project, "machine-stages")
         env = dict(os.environ, CI=ci, DPKG_ADMINDIR=os.path.join(project, "dpkg"),
                    PATH=os.path.join(project, "stand-ins") + os.pathsep + os.environ["PATH"],
                    SORTDEMO_MACHINE_LOCK=lock)
         # Run by test.sh's machine stages, this test is told their lock is held: its runs are not.
         env.pop("SORTDEMO_MACHINE_STAGES_LOCKED", None)
+        env.pop("SORTDEMO_WORKFLOWS_RUN", None)
+        if workflows_run is not None:
+            env["SORTDEMO_WORKFLOWS_RUN"] = workflows_run(project)
         os.mkdir(lock)
         return start([*(AS_NORMAL_USER if normal_user else []), sys.executable, RUNNER, project],
                      env, lock)
@@ -158,6 +165,27 @@ class DocumentsRunner(unittest.TestCase):
                 status, said = run_on({"README.md": readme})
                 self.assertEqual(status, 1, said)
                 self.assertIn("FAIL: " + reason, said)
+
+    # A preset's workflow that test.sh has just run in this project is not run again; any other
+    # command is, and here the stand-in cmake fails it.
+    def test_runs_again_only_the_workflows_test_sh_ran_in_this_project(self):
+        cmake = "#!/bin/sh\necho cmake ran >&2\nexit 1\n"
+        workflow = "cmake --workflow --preset default"
+        cases = [("run here", workflow, "{project}\nsanitize default", 0),
+                 ("run in another project", workflow, "/elsewhere\ndefault", 1),
+                 ("another preset's run", workflow, "{project}\nsanitize", 1),
+                 ("not said", workflow, None, 1),
+                 ("a command that does more", workflow + " && true", "{project}\ndefault", 1),
+                 ("run here, in a folder of spaces", workflow, "{project}\ndefault", 0)]
+        for what, command, ran, status in cases:
+            with self.subTest(what):
+                readme = SOUND + f"\n```sh first\n{command}\n```\n"
+                said_ran = None if ran is None else lambda project, ran=ran: ran.format(
+                    project=project)
+                got, said = run_on({"README.md": readme, "stand-ins/cmake": cmake},
+                                   workflows_run=said_ran, spaces="spaces" in what)
+                self.assertEqual(got, status, said)
+                self.assertEqual("cmake ran" in said, status == 1, said)
 
     def test_fails_on_a_command_of_contributing_md(self):
         status, said = run_on({"README.md": SOUND,
