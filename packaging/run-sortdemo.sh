@@ -20,7 +20,8 @@ program=$here/sortdemo
 pause_folder=$here/../libexec/sortdemo
 
 # Whether the reader reads Traditional Chinese, as GNU gettext chooses a language: from the list
-# in LANGUAGE, unless the locale is C, else from LC_ALL, LC_MESSAGES or LANG.
+# in LANGUAGE, unless the locale is C, else from LC_ALL, LC_MESSAGES or LANG. sortdemo-passes
+# chooses so too, in its own code; tests/fixtures/reader-languages.txt holds both to one table.
 reads_chinese() {
   messages=${LC_ALL:-${LC_MESSAGES:-${LANG:-C}}}
   case $messages in C | C.* | POSIX) return 1 ;; esac

@@ -69,7 +69,8 @@ inline bool is_codeset(const char* codeset, const char* wanted) {
 // colon-separated LANGUAGE, where it is set, names the languages in order of preference, and the
 // locale's own language where it is not; in the C locale, English, and LANGUAGE is ignored. A
 // language is spoken only in a codeset its words have, UTF-8 or Big5; otherwise English, which
-// every codeset holds.
+// every codeset holds. The launcher, run-sortdemo, chooses so too, in sh; the tests hold both to
+// the one table of tests/fixtures/reader-languages.txt.
 inline const Words& words_for(const char* language_list, const char* messages_locale,
                               const char* codeset) {
   using namespace choosing;

@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,11 +40,13 @@ class PassesInLocales : public PassesRun {
     locales_ =
         fs::temp_directory_path() / ("sortdemo-locales-" + std::to_string(std::random_device{}()));
     fs::create_directories(locales_);
-    for (const char* charmap : {"UTF-8", "BIG5"}) {
-      const fs::path locale = locales_ / (std::string("zh_TW.") + charmap);
+    // LOCPATH hides the machine's own locales, C.UTF-8 among them.
+    for (const char* name : {"zh_TW.UTF-8", "zh_TW.BIG5", "C.UTF-8"}) {
+      const std::string source(name, std::strchr(name, '.'));
+      const fs::path locale = locales_ / name;
       // localedef says 1 for warnings (Big5's charmap has some), and writes the locale anyway.
-      run_command(std::string("localedef -i zh_TW -f ") + charmap + " " + quoted(locale) +
-                  " >/dev/null 2>&1");
+      run_command("localedef -i " + source + " -f " + (std::strchr(name, '.') + 1) + " " +
+                  quoted(locale) + " >/dev/null 2>&1");
       made_ &= fs::exists(locale / "LC_CTYPE");
     }
   }
@@ -158,25 +161,27 @@ TEST_F(PassesInLocales, ReadsNumbersInTheLocalesEncoding) {
   }
 }
 
+// The steps of 3 1 3 2 in English: the table the README shows.
+const char* const english_steps =
+    "as given  3  1  3  2\n"
+    "pass 1    1  3  2 |3   3 comparisons, 2 exchanges\n"
+    "          1 and 2  3 #1 > 1 #2  exchanged\n"
+    "          2 and 3  3 #1 = 3 #3  kept\n"
+    "          3 and 4  3 #3 > 2 #4  exchanged\n"
+    "pass 2    1  2 |3  3   2 comparisons, 1 exchange\n"
+    "          1 and 2  1 #2 < 3 #1  kept\n"
+    "          2 and 3  3 #1 > 2 #4  exchanged\n"
+    "pass 3    1 |2  3  3   1 comparison, 0 exchanges\n"
+    "          1 and 2  1 #2 < 2 #4  kept\n"
+    "total                  6 comparisons, 3 exchanges\n"
+    "right of |: the settled places; #n: a value's place in the list as given\n"
+    "in order after pass 2\n"
+    "a sort that stops after a pass without an exchange would end after pass 3,\n"
+    "with 6 comparisons\n";
+
 // English wherever the locale is not zh_TW's, or is C, where LANGUAGE is ignored, or is one that
-// is not installed, as GNU programs then speak: the table the README shows.
+// is not installed, as GNU programs then speak.
 TEST_F(PassesInLocales, SpeaksEnglishOtherwise) {
-  const std::string english =
-      "as given  3  1  3  2\n"
-      "pass 1    1  3  2 |3   3 comparisons, 2 exchanges\n"
-      "          1 and 2  3 #1 > 1 #2  exchanged\n"
-      "          2 and 3  3 #1 = 3 #3  kept\n"
-      "          3 and 4  3 #3 > 2 #4  exchanged\n"
-      "pass 2    1  2 |3  3   2 comparisons, 1 exchange\n"
-      "          1 and 2  1 #2 < 3 #1  kept\n"
-      "          2 and 3  3 #1 > 2 #4  exchanged\n"
-      "pass 3    1 |2  3  3   1 comparison, 0 exchanges\n"
-      "          1 and 2  1 #2 < 2 #4  kept\n"
-      "total                  6 comparisons, 3 exchanges\n"
-      "right of |: the settled places; #n: a value's place in the list as given\n"
-      "in order after pass 2\n"
-      "a sort that stops after a pass without an exchange would end after pass 3,\n"
-      "with 6 comparisons\n";
   for (const std::string variables :
        {"", "LC_ALL=C", "LC_ALL=C.UTF-8", "LANG=C.UTF-8 LANGUAGE=zh_TW",
         "LC_ALL=C LANG=zh_TW.UTF-8", "LANG=zh_TW.EUC-TW", "LANG=en_US.UTF-8 LANGUAGE=zh_CN",
@@ -184,8 +189,30 @@ TEST_F(PassesInLocales, SpeaksEnglishOtherwise) {
     SCOPED_TRACE(variables);
     const Outcome run = run_in(variables, "--steps 3 1 3 2");
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, english);
+    EXPECT_EQ(run.out, english_steps);
   }
+}
+
+// The language of each environment of the fixture, which the launcher is held to as well: the
+// steps in Chinese, as the Windows program writes them, or in English.
+TEST_F(PassesInLocales, ChoosesTheReadersLanguageAsTheLauncherDoes) {
+  const std::string chinese =
+      converted(read_file(fs::path(FIXTURES_DIR) / "passes-steps.big5"), "UTF-8");
+  std::istringstream cases(read_file(fs::path(FIXTURES_DIR) / "reader-languages.txt"));
+  int read = 0;
+  for (std::string line; std::getline(cases, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    ++read;
+    const std::size_t last_space = line.find_last_of(' ');
+    const std::string language = line.substr(last_space + 1);
+    const std::string variables = line.substr(0, line.find_last_not_of(' ', last_space) + 1);
+    SCOPED_TRACE(variables);
+    ASSERT_TRUE(language == "zh_TW" || language == "en") << "the fixture's language " << language;
+    const Outcome run = run_in(variables, "--steps 3 1 3 2");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, language == "zh_TW" ? chinese : english_steps);
+  }
+  EXPECT_GT(read, 0) << "no cases in the fixture";
 }
 
 }  // namespace

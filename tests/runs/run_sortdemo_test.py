@@ -48,6 +48,7 @@ SORTDEMO_OF_STATUS_3 = "#!/bin/sh\nPAUSE\nexit 3\n"
 class Suite:
     def __init__(self, build_dir, fixtures):
         self.work = tempfile.mkdtemp(prefix="sortdemo-run-sortdemo-")
+        self.fixtures = fixtures
         self.prefix = os.path.join(self.work, "usr")
         subprocess.run(["cmake", "--install", build_dir, "--prefix", self.prefix,
                         "--component", "program"], check=True, stdout=subprocess.DEVNULL)
@@ -245,26 +246,20 @@ class RunSortdemo(unittest.TestCase):
         self.assertIn("--steps", screen[0])
         self.assertEqual(self.press_a_key(terminal, ENGLISH_PROMPT), 2)
 
-    # As GNU programs choose: LANGUAGE's list, unless the messages' locale is C; that locale by
-    # LC_ALL, LC_MESSAGES, LANG, the first that is set.
+    # The language of each environment of the fixture, which sortdemo-passes is held to as well.
     def test_ChoosesTheReadersLanguageAsGnuProgramsDo(self):
         locpath = self.suite.locale("zh_TW.UTF-8")
         self.suite.locale("C.UTF-8")
-        cases = [
-            ({"LANG": "zh_TW.UTF-8", "LANGUAGE": "en"}, ENGLISH_PROMPT),
-            ({"LANG": "zh_TW.UTF-8", "LANGUAGE": "fr:zh_TW:en"}, CHINESE_PROMPT),
-            # English, with or without its territory, before the catalog's language.
-            ({"LANG": "zh_TW.UTF-8", "LANGUAGE": "en:zh_TW"}, ENGLISH_PROMPT),
-            ({"LANG": "zh_TW.UTF-8", "LANGUAGE": "en_GB:zh_TW"}, ENGLISH_PROMPT),
-            ({"LANG": "C.UTF-8", "LANGUAGE": "zh_TW"}, ENGLISH_PROMPT),
-            ({"LANG": "C.UTF-8", "LC_MESSAGES": "zh_TW.UTF-8"}, CHINESE_PROMPT),
-            ({"LANG": "zh_TW.UTF-8", "LC_MESSAGES": "C.UTF-8"}, ENGLISH_PROMPT),
-            ({"LC_ALL": "zh_TW.UTF-8", "LC_MESSAGES": "C.UTF-8"}, CHINESE_PROMPT),
-        ]
-        for variables, prompt in cases:
+        prompts = {"zh_TW": CHINESE_PROMPT, "en": ENGLISH_PROMPT}
+        with open(os.path.join(self.suite.fixtures, "reader-languages.txt")) as f:
+            cases = [line.split() for line in f if line.strip() and not line.startswith("#")]
+        self.assertTrue(cases, "no cases in the fixture")
+        for *words, language in cases:
+            variables = dict(word.split("=", 1) for word in words)
             with self.subTest(**variables):
-                terminal, _ = self.run_to_the_prompt(dict(variables, LOCPATH=locpath), prompt)
-                self.assertEqual(self.press_a_key(terminal, prompt), 0)
+                terminal, _ = self.run_to_the_prompt(dict(variables, LOCPATH=locpath),
+                                                     prompts[language])
+                self.assertEqual(self.press_a_key(terminal, prompts[language]), 0)
 
     def test_MenuEntryIsValidAndStartsTheLauncherInATerminal(self):
         validated = subprocess.run(["desktop-file-validate", self.suite.entry],
