@@ -32,9 +32,11 @@ has just run in its tree, in its sandbox, and passed.
 
 On SIGINT, SIGTERM or SIGHUP the runner stops the command that runs, removes the sortdemo package
 if it installed it, and its home, says so and ends with that signal. The home is
-${TMPDIR:-/tmp}/sortdemo-readme.PID.START (the runner's process id and start time); one that a
-killed run left is removed by the next run, with the package if that run had begun to install it.
+build/documents-home in the project; one that a killed run left is removed by the next run, with
+the package if that run had begun to install it. A run holds the lock of the project's build
+folder to its end: a second run in the same tree, which would build in the same folders, fails.
 """
+import fcntl
 import os
 import re
 import shutil
@@ -110,16 +112,6 @@ def say(text):
         print(text, flush=True)
     except OSError:
         pass
-
-
-def start_time(pid):
-    """The process's start time (field 22 of /proc/PID/stat), or None once it is gone."""
-    try:
-        with open(f"/proc/{pid}/stat") as f:
-            fields = f.read().rsplit(")", 1)[1].split()
-    except (OSError, IndexError):
-        return None
-    return None if fields[0] == "Z" else fields[19]
 
 
 def stop_group(process):
@@ -250,31 +242,37 @@ def remove_sortdemo():
 
 
 def make_home():
-    """A new home for this run, after removing those of runs that were killed, and the package
-    where such a run had begun to install it."""
-    tmp = tempfile.gettempdir()
-    for name in sorted(os.listdir(tmp)):
-        match = re.fullmatch(r"sortdemo-readme\.([0-9]+)\.([0-9]+)", name)
-        old = os.path.join(tmp, name)
-        if not match or not os.path.isdir(old) or os.stat(old).st_uid != os.geteuid() or \
-                start_time(match.group(1)) == match.group(2):
-            continue
-        if os.path.isdir(os.path.join(old, ".wine")):
-            subprocess.run([WINE_RUN, os.path.join(old, ".wine"), "--stop"],
+    """A new home for this run, build/documents-home, once this run holds the build folder's lock:
+    what a killed run left there is removed first, with the package where that run had begun to
+    install it."""
+    build = os.path.join(ROOT, "build")
+    os.makedirs(build, exist_ok=True)
+    global build_lock
+    build_lock = os.open(build, os.O_RDONLY)  # not inherited: what the run starts holds none
+    try:
+        fcntl.flock(build_lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+    except BlockingIOError:
+        sys.exit(f"run-readme.py: another run of the documents is at work in {build}")
+    home = os.path.join(build, "documents-home")
+    if os.path.isdir(home):
+        if os.path.isdir(os.path.join(home, ".wine")):
+            subprocess.run([WINE_RUN, os.path.join(home, ".wine"), "--stop"],
                            stdin=subprocess.DEVNULL, check=False)
-        if os.path.exists(os.path.join(old, INSTALLING)) and sortdemo_package_installed():
+        if os.path.exists(os.path.join(home, INSTALLING)) and sortdemo_package_installed():
             take_machine_lock()
             said = remove_sortdemo()
             say("run-readme.py: removed the sortdemo package that a killed run had installed"
                 if not said else f"run-readme.py: could not remove the sortdemo package that a "
                 f"killed run had installed:\n{said}")
             if said:
-                continue  # the mark stays, so that the next run tries again
-        shutil.rmtree(old, ignore_errors=True)
-        say(f"run-readme.py: removed {old}, left by a run that was killed")
-    home = os.path.join(tmp, f"sortdemo-readme.{os.getpid()}.{start_time(os.getpid())}")
+                sys.exit(1)  # the mark stays, so that the next run tries again
+        shutil.rmtree(home, ignore_errors=True)
+        say(f"run-readme.py: removed {home}, left by a run that was killed")
     os.mkdir(home, 0o700)
     return home
+
+
+build_lock = None  # the build folder's descriptor, which holds its lock to the end of the run
 
 
 class Runner:

@@ -118,6 +118,17 @@ def while_another_run_holds_the_lock(argv, env, lock):
     return process.returncode, said
 
 
+def while_another_run_works_in_the_tree(argv, env, lock):
+    """The runner started while another run of the documents holds the project's build folder."""
+    build = os.path.join(argv[-1], "build")
+    os.makedirs(build)
+    fd = locked(build)
+    try:
+        return runner(argv, env, lock)
+    finally:
+        os.close(fd)
+
+
 def under_test_sh(argv, env, lock):
     """The runner started as test.sh's machine stages start it: under their lock, which test.sh
     holds, saying so."""
@@ -186,6 +197,15 @@ class DocumentsRunner(unittest.TestCase):
                                    workflows_run=said_ran, spaces="spaces" in what)
                 self.assertEqual(got, status, said)
                 self.assertEqual("cmake ran" in said, status == 1, said)
+
+    # Two runs in one tree would build in the same folders and share a home: the second fails
+    # before it runs anything.
+    def test_fails_where_another_run_works_in_the_same_tree(self):
+        readme = SOUND + "\n```sh first\necho block-ran\n```\n"
+        status, said = run_on({"README.md": readme}, start=while_another_run_works_in_the_tree)
+        self.assertEqual(status, 1, said)
+        self.assertIn("another run of the documents is at work in ", said)
+        self.assertNotIn("block-ran", said)
 
     def test_fails_on_a_command_of_contributing_md(self):
         status, said = run_on({"README.md": SOUND,

@@ -373,6 +373,11 @@ def runner(project, work, checks):
             f.write("```sh ci\nscripts/test.sh\n```\n\n" + blocks)
         return doc
 
+    def home_left(doc):
+        """The runner's home in `doc`, where a run left it."""
+        home = os.path.join(doc, "build", "documents-home")
+        return [f"left its home {home}"] if os.path.exists(home) else []
+
     def stopped_once_it_sleeps(doc, tmp, what):
         """The runner on `doc`, stopped by Ctrl-C once a block sleeps, and what that left."""
         script = Script([sys.executable, runner_script, doc], tmp, doc, **env)
@@ -380,7 +385,7 @@ def runner(project, work, checks):
         if not script.wait_for(script.runs("sleep"), limit=60):
             problems.append(f"never got as far as {what}")
         script.interrupt()
-        return script, problems + checks.stopped(script, signal.SIGINT, tmp)
+        return script, problems + checks.stopped(script, signal.SIGINT, tmp) + home_left(doc)
 
     # Stopped in an ordinary block, a build say, nothing of its group runs on.
     doc = documents("building", "```sh first\nsh -c 'sleep 3600; true' && touch went-on\n```\n")
@@ -435,11 +440,16 @@ def runner(project, work, checks):
         while not os.path.exists(os.path.join(doc, "installed")) and time.monotonic() < deadline:
             time.sleep(0.1)
         script.kill_session()
+        if not home_left(doc):
+            problems.append("a run killed outright left no home to remove: the case tests nothing")
         again = subprocess.run([sys.executable, runner_script, doc], env=dict(
             os.environ, TMPDIR=tmp, CI="", **env), stdin=subprocess.DEVNULL,
             capture_output=True, text=True, timeout=120)
         if "removed the sortdemo package that a killed run had installed" not in again.stdout:
             problems.append("the next run did not say it removed the package")
+        if "documents-home, left by a run that was killed" not in again.stdout:
+            problems.append("the next run did not say it removed the home the killed run left")
+        problems += home_left(doc)
         if installed():
             problems.append("the next run left sortdemo installed")
         if os.listdir(tmp):
