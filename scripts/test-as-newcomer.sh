@@ -45,6 +45,7 @@ run scripts/install-deps.sh newcomer
 
 started=$SECONDS
 make_debian_root "$release" "$root" --include=sudo,git,ca-certificates
+echo "test-as-newcomer.sh: made the root in $((SECONDS - started)) s"
 "${sudo[@]}" cp /etc/resolv.conf "$root/etc/resolv.conf"
 "${sudo[@]}" chroot "$root" useradd --create-home --shell /bin/bash newcomer
 echo 'newcomer ALL=(ALL:ALL) NOPASSWD: ALL' |

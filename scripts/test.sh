@@ -11,6 +11,7 @@ cd "$(dirname "$0")/.."
 . harness/interruptible.sh
 
 scripts/install-deps.sh test windows arm
+echo "test.sh: what the suite needs is installed, after $SECONDS s"
 
 # Every language the project writes has its checker, and any finding fails.
 git ls-files -z '*.cpp' '*.hpp' '*.c' | xargs -0 clang-format --dry-run -Werror
@@ -140,3 +141,4 @@ if [ "$(wine_in_home)" != "$wine_before" ]; then
   comm -13 <(echo "$wine_before") <(wine_in_home) >&2
   exit 1
 fi
+echo "test.sh: passed after $SECONDS s"
