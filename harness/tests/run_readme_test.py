@@ -197,6 +197,7 @@ class DocumentsRunner(unittest.TestCase):
                                    workflows_run=said_ran, spaces="spaces" in what)
                 self.assertEqual(got, status, said)
                 self.assertEqual("cmake ran" in said, status == 1, said)
+                self.assertEqual("(run by test.sh before this" in said, status == 0, said)
 
     # Two runs in one tree would build in the same folders and share a home: the second fails
     # before it runs anything.
