@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
 # Builds sortdemo and runs its whole test suite: formatting and linters, the five presets side by
-# side (Linux, sanitizers, Windows under Wine, arm64 and armhf under qemu-user), then the machine
-# stages side by side: every command the documents show, two builds of the last commit compared,
-# the check that compares them tested too, the scripts stopped at marked moments, the package
-# installed with apt beside a desktop's x11-utils on Debian 12 and 13, and this script itself
-# where every preset fails.
+# side (Linux, sanitizers, Windows under Wine, arm64 and armhf under qemu-user) and beside them the
+# benchmarks' workflow, then the machine stages side by side: every command the documents show,
+# two builds of the last commit compared, the check that compares them tested too, the scripts
+# stopped at marked moments, the package installed with apt beside a desktop's x11-utils on
+# Debian 12 and 13, and this script itself where every preset fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # On SIGINT, SIGTERM or SIGHUP: the stage that runs is stopped and has ended before this does.
 . harness/interruptible.sh
 
-scripts/install-deps.sh test windows arm
+scripts/install-deps.sh test windows arm bench
 echo "test.sh: what the suite needs is installed, after $SECONDS s"
 
 # Every language the project writes has its checker, and any finding fails.
@@ -60,12 +60,14 @@ preset() {
   mkdir -p "build/$1" && harness/sandbox.sh "build/$1" cmake --workflow --preset "$1"
 }
 
-# The presets share nothing but the machine's cores.
+# The presets share nothing but the machine's cores. Beside them, once, the benchmarks' workflow,
+# which CONTRIBUTING.md shows, in the sandbox too: it asserts nothing, and its figures, taken on a
+# machine this busy, say nothing either.
 presets=(default sanitize windows arm64 armhf)
-side_by_side "${presets[@]/#/preset }"
+side_by_side "${presets[@]/#/preset }" "preset bench"
 # The documents' runner takes these commands as run: they are its own, and each has just passed
 # in this tree.
-SORTDEMO_WORKFLOWS_RUN="$(pwd -P)"$'\n'"${presets[*]}"
+SORTDEMO_WORKFLOWS_RUN="$(pwd -P)"$'\n'"${presets[*]} bench"
 export SORTDEMO_WORKFLOWS_RUN
 
 # The machine stages change this machine: the runner installs and removes the Debian package, the
@@ -114,7 +116,8 @@ stopped() { "${limited[@]}" 600 "${interrupt_test[@]}" "$1" .; }
 apt_install() { "${limited[@]}" 600 tests/machine/apt_install_test.sh "$1" "$work"/deb/*.deb; }
 # This script itself, in a clone where no preset configures: it must fail, naming each.
 failing_preset() { "${limited[@]}" 900 tests/machine/failing_preset_test.sh; }
-machine_stages=(reproducible planted_reproducible "stopped reproducible" "stopped room"
+machine_stages=(reproducible planted_reproducible "stopped reproducible" "stopped second-build"
+  "stopped second-build-killed" "stopped room"
   "apt_install bookworm" "apt_install trixie" failing_preset)
 if [ -n "$privileged" ]; then
   # They share nothing: the runner works in the build folders here and in a home of its own, the

@@ -16,7 +16,7 @@ echo 'message(FATAL_ERROR "planted: no preset configures")' >>"$work/clone/CMake
 status=0
 run timeout --kill-after=30 600 "$work/clone/scripts/test.sh" >"$work/log" 2>&1 || status=$?
 failed=()
-for preset in default sanitize windows arm64 armhf; do
+for preset in default sanitize windows arm64 armhf bench; do
   grep -q -x -F "test.sh: failed: preset $preset" "$work/log" || failed+=("$preset")
 done
 if [ "$status" -eq 0 ] || [ "$status" -eq 124 ] || [ ${#failed[@]} -ne 0 ] ||

@@ -1,9 +1,12 @@
 #!/usr/bin/python3
 """Stops the suite's scripts as a developer would, at a marked moment, and checks what is left.
 
-  interrupt_test.py reproducible PROJECT_DIR   check-reproducible.sh, interrupted while it builds
-  interrupt_test.py runner PROJECT_DIR         the documents' runner, while it installs sortdemo
-  interrupt_test.py room PROJECT_DIR           test-as-newcomer.sh with too small a TMPDIR
+  interrupt_test.py CASE PROJECT_DIR, where CASE is one of
+    reproducible          check-reproducible.sh, interrupted while it builds
+    second-build          the same, stopped in its second build, another user's
+    second-build-killed   the same, killed outright there, then run again
+    runner                the documents' runner, while it installs sortdemo
+    room                  test-as-newcomer.sh with too small a TMPDIR
 
 Each needs root or sudo and changes the machine (a build as another user, a package installed,
 a mount), so scripts/test.sh runs them among its machine stages, never a preset.
@@ -247,6 +250,11 @@ def reproducible(source, work, checks):
     checks.check("check-reproducible.sh killed outright, then run again", problems, script)
     script.kill_session()
 
+
+def second_build(source, work, checks, how):
+    """check-reproducible.sh stopped by Ctrl-C in its second build (`how` "stopped"), or killed
+    outright there and run again ("killed"): each a stage of its own, side by side with the
+    first build's cases."""
     # The second build: another user's, on a terminal and in a session of sudo's, on a disorderfs
     # mount, under faketime. Stopped there, or killed outright and run again, nothing of it may be
     # left: no mount in TMPDIR, no process that names a path in it, no shared memory of faketime.
@@ -286,16 +294,18 @@ def reproducible(source, work, checks):
 
     tmp = os.path.join(work, "tmp-second")
     os.mkdir(tmp)
-    script = Script([check], tmp, project)
-    if not script.wait_for(second_build_hangs(tmp)):
-        problems = ["never got as far as the second build"]
-    else:
-        note_ours(tmp)
-        script.interrupt()
-        problems = checks.stopped(script, signal.SIGINT, tmp) + second_build_left(tmp)
-    checks.check("check-reproducible.sh stopped by Ctrl-C while its second build runs", problems,
-                 script)
-    script.kill_session()
+    if how == "stopped":
+        script = Script([check], tmp, project)
+        if not script.wait_for(second_build_hangs(tmp)):
+            problems = ["never got as far as the second build"]
+        else:
+            note_ours(tmp)
+            script.interrupt()
+            problems = checks.stopped(script, signal.SIGINT, tmp) + second_build_left(tmp)
+        checks.check("check-reproducible.sh stopped by Ctrl-C while its second build runs",
+                     problems, script)
+        script.kill_session()
+        return
 
     script = Script([check], tmp, project)
     problems = []
@@ -542,7 +552,9 @@ def main():
     # Open to the user who makes the second build of root's check-reproducible.sh, in its TMPDIR.
     os.chmod(work, 0o755)
     try:
-        {"reproducible": reproducible, "runner": runner, "room": room}[which](
+        {"reproducible": reproducible, "runner": runner, "room": room,
+         "second-build": lambda *args: second_build(*args, "stopped"),
+         "second-build-killed": lambda *args: second_build(*args, "killed")}[which](
             project, work, checks)
     finally:
         shutil.rmtree(work, ignore_errors=True)
