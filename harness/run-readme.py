@@ -241,6 +241,13 @@ def remove_sortdemo():
     return "" if status == 0 else output
 
 
+def stop_wine(home, env=None):
+    """Stops the Wine server of the home's Wine, where the home has one."""
+    if os.path.isdir(os.path.join(home, ".wine")):
+        subprocess.run([WINE_RUN, os.path.join(home, ".wine"), "--stop"],
+                       stdin=subprocess.DEVNULL, env=env, check=False)
+
+
 def make_home():
     """A new home for this run, build/documents-home, once this run holds the build folder's lock:
     what a killed run left there is removed first, with the package where that run had begun to
@@ -255,9 +262,7 @@ def make_home():
         sys.exit(f"run-readme.py: another run of the documents is at work in {build}")
     home = os.path.join(build, "documents-home")
     if os.path.isdir(home):
-        if os.path.isdir(os.path.join(home, ".wine")):
-            subprocess.run([WINE_RUN, os.path.join(home, ".wine"), "--stop"],
-                           stdin=subprocess.DEVNULL, check=False)
+        stop_wine(home)
         if os.path.exists(os.path.join(home, INSTALLING)) and sortdemo_package_installed():
             take_machine_lock()
             said = remove_sortdemo()
@@ -447,9 +452,7 @@ def main():
             runner.removed.append("the sortdemo package it had installed")
     finally:
         SIGNALS.raised = True  # from here on, a signal is only noted: the clean-up goes to its end
-        if os.path.isdir(os.path.join(home, ".wine")):
-            subprocess.run([WINE_RUN, os.path.join(home, ".wine"), "--stop"],
-                           stdin=subprocess.DEVNULL, env=runner.env, check=False)
+        stop_wine(home, runner.env)
         if not os.path.exists(os.path.join(home, INSTALLING)):  # else the next run tries again
             shutil.rmtree(home, ignore_errors=True)
             runner.removed.append(home)
