@@ -199,6 +199,26 @@ class DocumentsRunner(unittest.TestCase):
                 self.assertEqual("cmake ran" in said, status == 1, said)
                 self.assertEqual("(run by test.sh before this" in said, status == 0, said)
 
+    # The home a killed run left: removed, and the sortdemo package with it only where that run
+    # had marked that it was installing it; a package it could not remove keeps the mark and
+    # fails the run, with what the stand-in apt-get said it was asked.
+    def test_removes_what_a_killed_run_left_and_only_the_package_it_installed(self):
+        home = "build/documents-home/"
+        cases = [("a home without the mark", [home + "left"], 0, 0, False),
+                 ("a home marked as installing", [home + "installing-sortdemo"], 0, 0, True),
+                 ("a package apt cannot remove", [home + "installing-sortdemo"], 100, 1, True)]
+        for what, left, apt_status, status, removes in cases:
+            with self.subTest(what):
+                apt = f"#!/bin/sh\necho \"apt-get ran: $*\"\nexit {apt_status}\n"
+                got, said = run_on({"README.md": SOUND, "stand-ins/apt-get": apt}, files=left,
+                                   installed=True)
+                self.assertEqual(got, status, said)
+                self.assertEqual("the sortdemo package that a killed run had installed" in said,
+                                 removes, said)
+                self.assertEqual("apt-get ran: remove" in said, apt_status != 0, said)
+                self.assertEqual("documents-home, left by a run that was killed" in said,
+                                 status == 0, said)
+
     # Two runs in one tree would build in the same folders and share a home: the second fails
     # before it runs anything.
     def test_fails_where_another_run_works_in_the_same_tree(self):
